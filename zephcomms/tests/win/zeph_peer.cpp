@@ -9,45 +9,26 @@
 //
 // Exit codes: 0 done, 2 usage, 3 a block could not be opened, 4 a wait timed out.
 #include "common/shared_layout.h"
+#include "named_view.h"
 
 #include <windows.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
 
 namespace {
 
 constexpr DWORD kWaitLimitMs = 20000;
 
-struct Block {
-    HANDLE mapping = nullptr;
-    unsigned char* view = nullptr;
-    std::size_t size = 0;
-
-    bool Open(const char* name) {
-        mapping = OpenFileMappingA(FILE_MAP_ALL_ACCESS, FALSE, name);
-        if (mapping == nullptr)
-            return false;
-        view = static_cast<unsigned char*>(MapViewOfFile(mapping, FILE_MAP_ALL_ACCESS, 0, 0, 0));
-        MEMORY_BASIC_INFORMATION info{};
-        if (view == nullptr || VirtualQuery(view, &info, sizeof info) == 0)
-            return false;
-        size = info.RegionSize;
-        return true;
-    }
-    volatile unsigned char& operator[](std::size_t i) {
-        return static_cast<volatile unsigned char*>(view)[i];
-    }
-};
-
 void Print(const std::string& line) {
     std::fputs((line + "\n").c_str(), stdout);
     std::fflush(stdout);
 }
 
-void Dump(Block& control) {
+void Dump(NamedView& control) {
     std::string hex;
     char two[3];
     for (std::size_t i = 0; i < zeph::kControlBlockSize; ++i) {
@@ -69,7 +50,7 @@ bool WaitFor(F ready) {
     return true;
 }
 
-std::string CheckPicture(Block& picture) {
+std::string CheckPicture(NamedView& picture) {
     const auto v = zeph::CheckPicture(picture.view, picture.size);
     if (!v)
         return "000000 unreadable";
@@ -90,8 +71,8 @@ int main(int argc, char** argv) {
     if (argc < 2)
         return 2;
     const std::string command = argv[1];
-    Block control;
-    if (!control.Open(zeph::kControlBlockName))
+    NamedView control(zeph::kControlBlockName);
+    if (!control)
         return 3;
     constexpr std::size_t kNewBitmap = offsetof(zeph::ControlBlock, NewBitmap);
     constexpr std::size_t kVextaActive = offsetof(zeph::ControlBlock, VextaActive);
@@ -110,13 +91,15 @@ int main(int argc, char** argv) {
         Dump(control);
     } else if (command == "pictures" && argc == 3) {
         Print("ready");
-        Block picture;
+        std::unique_ptr<NamedView> picture;
         for (int i = 0; i < std::atoi(argv[2]); ++i) {
             if (!WaitFor([&] { return control[kNewBitmap] != 0; }))
                 return 4;
-            if (picture.view == nullptr && !picture.Open(zeph::kPictureBlockName))
+            if (!picture)
+                picture = std::make_unique<NamedView>(zeph::kPictureBlockName);
+            if (!*picture)
                 return 3;
-            Print("picture " + std::to_string(i) + " " + CheckPicture(picture));
+            Print("picture " + std::to_string(i) + " " + CheckPicture(*picture));
             control[kNewBitmap] = 0;
         }
     } else {

@@ -5,6 +5,7 @@
 #include "zephcomms/zephcomms_api.h"
 
 #include "common/shared_layout.h"
+#include "named_view.h"
 #include "picture_builder.h"
 
 #include <aclapi.h>
@@ -91,34 +92,6 @@ struct Comms {
 };
 
 // ---- the blocks seen through mappings of our own -----------------------------------------------
-
-struct OwnView {
-    HANDLE mapping = nullptr;
-    unsigned char* view = nullptr;
-    std::size_t size = 0;
-
-    explicit OwnView(const char* name) {
-        mapping = OpenFileMappingA(FILE_MAP_ALL_ACCESS, FALSE, name);
-        if (mapping == nullptr)
-            return;
-        view = static_cast<unsigned char*>(MapViewOfFile(mapping, FILE_MAP_ALL_ACCESS, 0, 0, 0));
-        MEMORY_BASIC_INFORMATION info{};
-        if (view != nullptr && VirtualQuery(view, &info, sizeof info) != 0)
-            size = info.RegionSize;
-    }
-    ~OwnView() {
-        if (view != nullptr)
-            UnmapViewOfFile(view);
-        if (mapping != nullptr)
-            CloseHandle(mapping);
-    }
-    OwnView(const OwnView&) = delete;
-    OwnView& operator=(const OwnView&) = delete;
-    explicit operator bool() const { return view != nullptr; }
-    volatile unsigned char& operator[](std::size_t i) {
-        return static_cast<volatile unsigned char*>(view)[i];
-    }
-};
 
 bool NameExists(const char* name) {
     HANDLE h = OpenFileMappingA(FILE_MAP_READ, FALSE, name);
@@ -431,25 +404,24 @@ TEST_F(ZephcommsDll, ExportsWriteTheControlBlockAsASecondProcessSeesIt) {
     EXPECT_EQ(commsVersion, proxyVersion); // one buffer for both
 
     // The getters read the bytes back.
-    std::uint8_t b = 9;
-    std::int32_t i = 9;
-    EXPECT_EQ(comms.ZEPHCGetShowTimeString(&b), 1);
-    EXPECT_EQ(b, 1);
-    EXPECT_EQ(comms.ZEPHCGetPopupSpeed(&b), 1);
-    EXPECT_EQ(b, 255);
-    EXPECT_EQ(comms.ZEPHCGetScanMode(&i), 1);
-    EXPECT_EQ(i, 0);
-    EXPECT_EQ(comms.ZEPHCGetAntiAliasingFailsafeMode(&b), 1);
-    EXPECT_EQ(b, 1);
-    EXPECT_EQ(comms.ZEPHCGetHeadlightMode(&b), 1);
-    EXPECT_EQ(b, 0);
-    EXPECT_EQ(comms.ZEPHCGetConsoleMode(&i), 1);
-    EXPECT_EQ(i, 1);
-    OwnView control(kControlBlockName);
+    const auto byteOf = [](auto get) {
+        std::uint8_t b = 9;
+        return get(&b) == 1 ? int(b) : -1;
+    };
+    const auto intOf = [](auto get) {
+        std::int32_t i = 9;
+        return get(&i) == 1 ? int(i) : -1;
+    };
+    EXPECT_EQ(byteOf(comms.ZEPHCGetShowTimeString), 1);
+    EXPECT_EQ(byteOf(comms.ZEPHCGetPopupSpeed), 255);
+    EXPECT_EQ(intOf(comms.ZEPHCGetScanMode), 0);
+    EXPECT_EQ(byteOf(comms.ZEPHCGetAntiAliasingFailsafeMode), 1);
+    EXPECT_EQ(byteOf(comms.ZEPHCGetHeadlightMode), 0);
+    EXPECT_EQ(intOf(comms.ZEPHCGetConsoleMode), 1);
+    NamedView control(kControlBlockName);
     ASSERT_TRUE(control);
     control[7] = 7; // not a value the library stores
-    EXPECT_EQ(comms.ZEPHCGetScanMode(&i), 1);
-    EXPECT_EQ(i, 2);
+    EXPECT_EQ(intOf(comms.ZEPHCGetScanMode), 2);
     EXPECT_EQ(comms.ZEPHCGetScanMode(nullptr), 0);
 }
 
@@ -464,7 +436,7 @@ TEST_F(ZephcommsDll, LoadAndUnloadTwiceAsTheProxyWatches) {
         // The first picture of each run sets the picture block's size; the second run's is larger.
         auto picture = MakeBitmap(256 + 257 * run, 256 + run, 24, Pattern);
         EXPECT_EQ(comms.ZEPHCSetNewBitmap(picture->handle), 1);
-        OwnView control(kControlBlockName);
+        NamedView control(kControlBlockName);
         ASSERT_TRUE(control);
         EXPECT_EQ(control[1], 1) << "the picture was refused";
 
@@ -480,7 +452,7 @@ TEST_F(ZephcommsDll, LoadAndUnloadTwiceAsTheProxyWatches) {
 }
 
 TEST_F(ZephcommsDll, PicturesArriveAsBmpImagesThatDecodeToTheSamePixels) {
-    OwnView control(kControlBlockName);
+    NamedView control(kControlBlockName);
     ASSERT_TRUE(control);
     const int screenBits = ScreenBitsPerPixel();
     // The largest first: the first picture sets the picture block's size.
@@ -498,7 +470,7 @@ TEST_F(ZephcommsDll, PicturesArriveAsBmpImagesThatDecodeToTheSamePixels) {
         ASSERT_EQ(comms.ZEPHCSetNewBitmap(bitmap->handle), 1);
         EXPECT_EQ(control[1], 1);
 
-        OwnView picture(kPictureBlockName);
+        NamedView picture(kPictureBlockName);
         ASSERT_TRUE(picture);
         const auto v = zeph::CheckPicture(picture.view, picture.size);
         ASSERT_TRUE(v) << "not a readable BMP image";
@@ -529,7 +501,7 @@ TEST_F(ZephcommsDll, PicturesArriveAsBmpImagesThatDecodeToTheSamePixels) {
 
 TEST_F(ZephcommsDll, ALargerPictureIsRefusedWithTwoDebugLinesWhileTheExportSucceeds) {
     DebugCapture debug;
-    OwnView control(kControlBlockName);
+    NamedView control(kControlBlockName);
     ASSERT_TRUE(control);
     ASSERT_EQ(comms.ZEPHCSetDebugMode(1), 1);
     EXPECT_EQ(debug.Take(), std::vector<std::string>{"zephcomms: Extended debug output enabled.\r\n"});
@@ -552,7 +524,7 @@ TEST_F(ZephcommsDll, ALargerPictureIsRefusedWithTwoDebugLinesWhileTheExportSucce
                                         "zephcomms: MMF/bitmap size incompatible ERROR ***.\r\n",
                                         "zephcomms: DATA MMF: " + std::to_string(blockSize) +
                                             ", BM: " + std::to_string(pictureSize) + "\r\n"}));
-    OwnView picture(kPictureBlockName);
+    NamedView picture(kPictureBlockName);
     ASSERT_TRUE(picture);
     const auto v = zeph::CheckPicture(picture.view, picture.size);
     ASSERT_TRUE(v);
@@ -573,7 +545,7 @@ TEST_F(ZephcommsDll, ALargerPictureIsRefusedWithTwoDebugLinesWhileTheExportSucce
 TEST_F(ZephcommsDll, NewBitmapRisesOnlyAfterACompleteWrite) {
     // The proxy's side checks every picture the moment it sees the flag; each picture is one
     // colour, so a flag raised during the write would show a mixed picture.
-    OwnView control(kControlBlockName);
+    NamedView control(kControlBlockName);
     ASSERT_TRUE(control);
     const std::vector<std::uint32_t> colours = {0xFF0000, 0x00FF00, 0x0000FF, 0x010101, 0x808080, 0xFFFFFF};
     Peer proxy("pictures " + std::to_string(colours.size()));

@@ -17,6 +17,7 @@
 #include "core/shell.h"
 #include "core/timer.h"
 #include "core/window_query.h"
+#include "overlay_fakes.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -319,6 +320,10 @@ struct FormHarness {
     FakeDebugOutput debug;
     CountingRandom random;
     FakeView view;
+    FakeOverlayLink overlay;
+    RecordingCanvas canvas;
+    FakeConsoleDialogs consoleDialogs;
+    FakeKeyOutput keys;
     std::unique_ptr<TForm1> form;
 
     static constexpr char kExe[] = "C:\\Vexta\\vextapro.exe";
@@ -330,9 +335,10 @@ struct FormHarness {
     // Constructs the form and runs its creation sequence and first show, as the program does.
     TForm1& Start() {
         VersionValues version{3, 11, 3, "Copyright (C) The Vexta Pro developers", "Vexta Pro"};
-        form = std::make_unique<TForm1>(
-            FormServices{ini, clock, clock, clock, files, shell, windows, keyboard, addOns, debug, random},
-            view, ProgramInfo{kExe, version});
+        form = std::make_unique<TForm1>(FormServices{ini, clock, clock, clock, files, shell, windows,
+                                                     keyboard, addOns, debug, random, overlay, canvas,
+                                                     consoleDialogs, keys},
+                                        view, ProgramInfo{kExe, version});
         view.form = form.get();
         form->FormCreate();
         form->FormShow();

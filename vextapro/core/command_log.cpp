@@ -31,7 +31,7 @@ void CommandLog::CreateLogFile() {
     const std::string base = FormatYyMmDd_HhMm(now);
     logFileName_ = base + ".log";
     const std::string first = "Log created " + clock_.ShortDate(now) + "; " + FormatHhMmSs(now);
-    if (!files_.DirectoryExists(logDir_) && !files_.CreateDirectory(logDir_))
+    if (!files_.DirectoryExists(logDir_) && !files_.MakeDirectory(logDir_))
         throw VpError("Cannot create directory: " + logDir_);
     for (int n = 1; n <= kMaxRunsPerMinute; ++n) {
         const std::string name = n == 1 ? base + ".log" : base + "_" + std::to_string(n) + ".log";

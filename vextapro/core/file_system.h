@@ -13,7 +13,7 @@ public:
     virtual ~FileSystem() = default;
     virtual bool DirectoryExists(const std::string& path) = 0;
     // Creates one directory level; false when it cannot (the parent missing, no access).
-    virtual bool CreateDirectory(const std::string& path) = 0;
+    virtual bool MakeDirectory(const std::string& path) = 0;
     virtual bool FileExists(const std::string& path) = 0;
     // Last-write time of a file in local time; nothing when the file is not there.
     virtual std::optional<LocalTime> FileDate(const std::string& path) = 0;

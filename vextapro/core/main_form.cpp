@@ -166,7 +166,7 @@ void TForm1::RunCreationSequence() {
             // Roid database: download it (RetrieveRoidDatabase).
         }
     } else {
-        if (!services_.files.CreateDirectory(DataDir))
+        if (!services_.files.MakeDirectory(DataDir))
             throw VpError("Cannot create director" + DataDir);
         // Roid database: download it (RetrieveRoidDatabase).
     }
@@ -174,7 +174,7 @@ void TForm1::RunCreationSequence() {
     // 18. Data lists: point the Files tab's file list at DataDir.
 
     // 19.
-    if (!services_.files.DirectoryExists(PhotoDir) && !services_.files.CreateDirectory(PhotoDir))
+    if (!services_.files.DirectoryExists(PhotoDir) && !services_.files.MakeDirectory(PhotoDir))
         throw VpError("Cannot create director" + PhotoDir);
 
     // 20. Automatic start of the game, evaluated once now.

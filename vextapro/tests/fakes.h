@@ -154,7 +154,7 @@ private:
 class FakeFileSystem : public FileSystem {
 public:
     bool DirectoryExists(const std::string& path) override { return dirs.count(path) != 0; }
-    bool CreateDirectory(const std::string& path) override {
+    bool MakeDirectory(const std::string& path) override {
         if (!creatable)
             return false;
         dirs.insert(path);
@@ -325,6 +325,9 @@ struct FormHarness {
     FakeConsoleDialogs consoleDialogs;
     FakeKeyOutput keys;
     std::unique_ptr<TForm1> form;
+    // The settings file the form uses: the in-memory one unless a test sets another.
+    ProfileStore* profile = &ini;
+    std::string exePath = kExe;
 
     static constexpr char kExe[] = "C:\\Vexta\\vextapro.exe";
 
@@ -335,10 +338,10 @@ struct FormHarness {
     // Constructs the form and runs its creation sequence and first show, as the program does.
     TForm1& Start() {
         VersionValues version{3, 11, 3, "Copyright (C) The Vexta Pro developers", "Vexta Pro"};
-        form = std::make_unique<TForm1>(FormServices{ini, clock, clock, clock, files, shell, windows,
+        form = std::make_unique<TForm1>(FormServices{*profile, clock, clock, clock, files, shell, windows,
                                                      keyboard, addOns, debug, random, overlay, canvas,
                                                      consoleDialogs, keys},
-                                        view, ProgramInfo{kExe, version});
+                                        view, ProgramInfo{exePath, version});
         view.form = form.get();
         form->FormCreate();
         form->FormShow();

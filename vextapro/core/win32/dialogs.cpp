@@ -1,0 +1,225 @@
+#include "dialogs.h"
+
+#include "resource_ids.h"
+
+#include "core/about_texts.h"
+#include "core/error.h"
+#include "core/ini_file.h"
+#include "core/main_form.h"
+
+#include <commctrl.h>
+#include <commdlg.h>
+#include <shellapi.h>
+
+#include <climits>
+#include <exception>
+#include <vector>
+
+namespace vp::win32 {
+
+namespace {
+
+std::string ItemText(HWND dialog, int id) {
+    HWND item = GetDlgItem(dialog, id);
+    const int n = GetWindowTextLengthA(item);
+    std::vector<char> buffer(static_cast<std::size_t>(n) + 1, '\0');
+    GetWindowTextA(item, buffer.data(), n + 1);
+    return std::string(buffer.data());
+}
+
+void SetItemText(HWND dialog, int id, const std::string& text) { SetDlgItemTextA(dialog, id, text.c_str()); }
+
+// Runs a dialog model's handler; an error goes to the error box above the dialog.
+template <typename F>
+void Guarded(HWND dialog, F&& handler) {
+    try {
+        handler();
+    } catch (const std::exception& e) {
+        ShowErrorBox(dialog, e.what());
+    }
+}
+
+template <typename Model>
+Model& ModelOf(HWND dialog) {
+    return *reinterpret_cast<Model*>(GetWindowLongPtrA(dialog, DWLP_USER));
+}
+
+void Remember(HWND dialog, LPARAM model) { SetWindowLongPtrA(dialog, DWLP_USER, model); }
+
+INT_PTR CALLBACK AboutProc(HWND dialog, UINT msg, WPARAM wParam, LPARAM lParam) {
+    switch (msg) {
+    case WM_INITDIALOG: {
+        const auto& about = *reinterpret_cast<const AboutInfo*>(lParam);
+        SetItemText(dialog, IDC_PRODUCTNAME, about.productName);
+        SetItemText(dialog, IDC_VERSION, about.version);
+        SetItemText(dialog, IDC_FILEDATE, about.fileDate);
+        SetItemText(dialog, IDC_NOTICE, about.legalNotice);
+        SetItemText(dialog, IDC_CREDITS, kAboutCredits);
+        SetItemText(dialog, IDC_OVERLAY, kAboutOverlayNotice);
+        SetItemText(dialog, IDC_SITELINK, std::string("<a href=\"") + kWebSiteUrl + "\">Vexta Pro web site</a>");
+        SetItemText(dialog, IDC_FORUMLINK, std::string("<a href=\"") + kForumUrl + "\">Vexta Pro forum</a>");
+        return TRUE;
+    }
+    case WM_NOTIFY: {
+        const auto* header = reinterpret_cast<const NMHDR*>(lParam);
+        if ((header->idFrom == IDC_SITELINK || header->idFrom == IDC_FORUMLINK) &&
+            (header->code == NM_CLICK || header->code == NM_RETURN)) {
+            const auto* link = reinterpret_cast<const NMLINK*>(lParam);
+            ShellExecuteW(dialog, L"open", link->item.szUrl, nullptr, nullptr, SW_SHOWNORMAL);
+            return TRUE;
+        }
+        return FALSE;
+    }
+    case WM_COMMAND:
+        if (LOWORD(wParam) == IDOK || LOWORD(wParam) == IDCANCEL) {
+            EndDialog(dialog, LOWORD(wParam));
+            return TRUE;
+        }
+        return FALSE;
+    default:
+        return FALSE;
+    }
+}
+
+INT_PTR CALLBACK HistoryProc(HWND dialog, UINT msg, WPARAM wParam, LPARAM) {
+    switch (msg) {
+    case WM_INITDIALOG:
+        SetItemText(dialog, IDC_HISTORY_TEXT, kRevisionHistory);
+        return TRUE;
+    case WM_COMMAND:
+        if (LOWORD(wParam) == IDOK || LOWORD(wParam) == IDCANCEL) {
+            EndDialog(dialog, LOWORD(wParam));
+            return TRUE;
+        }
+        return FALSE;
+    default:
+        return FALSE;
+    }
+}
+
+void ShowProxyFields(HWND dialog, const TfrmProxy& model) {
+    SetItemText(dialog, IDC_PROXY_NAME, model.eProxyName.Text());
+    SetItemText(dialog, IDC_PROXY_PORT, model.meProxyPort.Text());
+}
+
+INT_PTR CALLBACK ProxyProc(HWND dialog, UINT msg, WPARAM wParam, LPARAM lParam) {
+    switch (msg) {
+    case WM_INITDIALOG: {
+        Remember(dialog, lParam);
+        auto& model = ModelOf<TfrmProxy>(dialog);
+        SendDlgItemMessageA(dialog, IDC_PROXY_PORT, EM_LIMITTEXT, 4, 0);
+        Guarded(dialog, [&] { model.FormShow(); });
+        ShowProxyFields(dialog, model);
+        return TRUE;
+    }
+    case WM_COMMAND: {
+        auto& model = ModelOf<TfrmProxy>(dialog);
+        switch (LOWORD(wParam)) {
+        case IDC_CLEAR:
+            Guarded(dialog, [&] { model.bClearClick(); });
+            ShowProxyFields(dialog, model);
+            return TRUE;
+        case IDCANCEL:
+            Guarded(dialog, [&] { model.bCancelClick(); });
+            EndDialog(dialog, IDCANCEL);
+            return TRUE;
+        case IDC_SAVE:
+            model.eProxyName.SetText(ItemText(dialog, IDC_PROXY_NAME));
+            model.meProxyPort.SetText(ItemText(dialog, IDC_PROXY_PORT));
+            Guarded(dialog, [&] { model.bSaveClick(); });
+            if (model.Done)
+                EndDialog(dialog, IDOK);
+            return TRUE;
+        default:
+            return FALSE;
+        }
+    }
+    default:
+        return FALSE;
+    }
+}
+
+INT_PTR CALLBACK LogBufProc(HWND dialog, UINT msg, WPARAM wParam, LPARAM lParam) {
+    const auto show = [dialog](const TfrmLogBuf& model) {
+        SetItemText(dialog, IDC_LOGBUF_EDIT, std::to_string(model.seLogBuf.Value()));
+    };
+    switch (msg) {
+    case WM_INITDIALOG: {
+        Remember(dialog, lParam);
+        auto& model = ModelOf<TfrmLogBuf>(dialog);
+        SendDlgItemMessageA(dialog, IDC_LOGBUF_SPIN, UDM_SETRANGE32, 0, INT_MAX);
+        Guarded(dialog, [&] { model.FormShow(); });
+        show(model);
+        return TRUE;
+    }
+    case WM_COMMAND: {
+        auto& model = ModelOf<TfrmLogBuf>(dialog);
+        switch (LOWORD(wParam)) {
+        case IDC_CLEAR:
+            Guarded(dialog, [&] { model.bClearClick(); });
+            show(model);
+            return TRUE;
+        case IDCANCEL:
+            Guarded(dialog, [&] { model.bCancelClick(); });
+            EndDialog(dialog, IDCANCEL);
+            return TRUE;
+        case IDC_SAVE:
+            // A spin edit whose text is no number stands at its lowest value.
+            model.seLogBuf.SetValue(ParseWholeNumber(ItemText(dialog, IDC_LOGBUF_EDIT)).value_or(0));
+            Guarded(dialog, [&] { model.bSaveClick(); });
+            if (model.Done)
+                EndDialog(dialog, IDOK);
+            return TRUE;
+        default:
+            return FALSE;
+        }
+    }
+    default:
+        return FALSE;
+    }
+}
+
+} // namespace
+
+void ShowErrorBox(HWND owner, const std::string& text) {
+    MessageBoxA(owner, text.c_str(), std::string(kApplicationTitle).c_str(), MB_OK | MB_ICONERROR);
+}
+
+void ShowAboutBox(HINSTANCE instance, HWND owner, const AboutInfo& about) {
+    DialogBoxParamA(instance, MAKEINTRESOURCEA(IDD_ABOUT), owner, AboutProc, reinterpret_cast<LPARAM>(&about));
+}
+
+void ShowHistoryBox(HINSTANCE instance, HWND owner) {
+    DialogBoxParamA(instance, MAKEINTRESOURCEA(IDD_HISTORY), owner, HistoryProc, 0);
+}
+
+void ShowProxyBox(HINSTANCE instance, HWND owner, TfrmProxy& model) {
+    DialogBoxParamA(instance, MAKEINTRESOURCEA(IDD_PROXY), owner, ProxyProc, reinterpret_cast<LPARAM>(&model));
+}
+
+void ShowLogBufBox(HINSTANCE instance, HWND owner, TfrmLogBuf& model) {
+    DialogBoxParamA(instance, MAKEINTRESOURCEA(IDD_LOGBUF), owner, LogBufProc, reinterpret_cast<LPARAM>(&model));
+}
+
+std::optional<std::string> ChooseGameFile(HWND owner, const std::string& initialDir, const std::string& fileName) {
+    static const char kFilter[] = "Starlane patcher (patchit.exe)\0patchit.exe\0"
+                                  "Starlane (starlane.exe)\0starlane.exe\0"
+                                  "All files (*.*)\0*.*\0";
+    std::vector<char> file(32768, '\0');
+    lstrcpynA(file.data(), fileName.c_str(), static_cast<int>(file.size()));
+    OPENFILENAMEA ofn{};
+    ofn.lStructSize = sizeof ofn;
+    ofn.hwndOwner = owner;
+    ofn.lpstrFilter = kFilter;
+    ofn.nFilterIndex = 1;
+    ofn.lpstrFile = file.data();
+    ofn.nMaxFile = static_cast<DWORD>(file.size());
+    ofn.lpstrInitialDir = initialDir.empty() ? nullptr : initialDir.c_str();
+    ofn.lpstrTitle = "Select Starlane path and executable file";
+    ofn.Flags = OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY | OFN_NOCHANGEDIR | OFN_EXPLORER;
+    if (!GetOpenFileNameA(&ofn))
+        return std::nullopt;
+    return std::string(file.data());
+}
+
+} // namespace vp::win32

@@ -17,10 +17,10 @@ class ConsoleDialogs {
 public:
     virtual ~ConsoleDialogs() = default;
     // The chosen font, or nothing when the dialog was cancelled.
-    virtual std::optional<ConsoleFont> ChooseFont(const ConsoleFont& current) = 0;
-    virtual std::optional<ConsoleColor> ChooseColor(ConsoleColor current) = 0;
+    virtual std::optional<ConsoleFont> PickFont(const ConsoleFont& current) = 0;
+    virtual std::optional<ConsoleColor> PickColor(ConsoleColor current) = 0;
     // A bitmap file chosen in a dialog that starts in `initialDir`; nothing when cancelled.
-    virtual std::optional<std::string> ChooseConsoleBitmap(const std::string& initialDir) = 0;
+    virtual std::optional<std::string> PickConsoleBitmap(const std::string& initialDir) = 0;
 };
 
 } // namespace vp

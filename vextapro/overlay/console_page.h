@@ -9,6 +9,12 @@
 #include <string_view>
 #include <vector>
 
+// <windows.h> defines SetConsoleTitle as a macro; the page's operation keeps its name. A Windows
+// file that includes <windows.h> after this header sets Title directly instead.
+#ifdef SetConsoleTitle
+#undef SetConsoleTitle
+#endif
+
 namespace vp {
 
 // Colour codes of a line: the first character of its entry.

@@ -71,7 +71,7 @@ void TForm1::cbHeadLightsClick() {
 
 void TForm1::btnFontClick() {
     const ConsoleFont current{ConsoleFontName, ConsoleFontSize, ConsoleFontBold, ConsoleFontItalic};
-    if (const auto font = consoleDialogs_.ChooseFont(current)) {
+    if (const auto font = consoleDialogs_.PickFont(current)) {
         ConsoleFontName = font->name;
         ConsoleFontSize = font->size;
         ConsoleFontBold = font->bold;
@@ -86,14 +86,14 @@ void TForm1::FontDialog1Apply(const ConsoleFont& font) {
 }
 
 void TForm1::btnConsoleBMPClick() {
-    if (const auto path = consoleDialogs_.ChooseConsoleBitmap(ProgramDir))
+    if (const auto path = consoleDialogs_.PickConsoleBitmap(ProgramDir))
         ConsoleBitmapPath = *path;
     LoadConsoleBackground();
     RedrawConsole();
 }
 
 void TForm1::ColorBtnSelect(Button& sender) {
-    if (const auto color = consoleDialogs_.ChooseColor(static_cast<ConsoleColor>(sender.Tag)))
+    if (const auto color = consoleDialogs_.PickColor(static_cast<ConsoleColor>(sender.Tag)))
         sender.Tag = static_cast<int>(*color);
     LoadConsoleBackground();
     RedrawConsole();

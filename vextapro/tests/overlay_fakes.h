@@ -190,8 +190,12 @@ public:
     // The virtual keys pressed ("+") and released ("-") in order, e.g. "+16 +65 -65 -16".
     std::string Trace() const {
         std::string out;
-        for (const auto& e : events)
-            out += (out.empty() ? "" : " ") + std::string(e.down ? "+" : "-") + std::to_string(e.vk);
+        for (const auto& e : events) {
+            if (!out.empty())
+                out += ' ';
+            out += e.down ? '+' : '-';
+            out += std::to_string(e.vk);
+        }
         return out;
     }
 
@@ -208,15 +212,15 @@ private:
 };
 
 struct FakeConsoleDialogs : ConsoleDialogs {
-    std::optional<ConsoleFont> ChooseFont(const ConsoleFont& current) override {
+    std::optional<ConsoleFont> PickFont(const ConsoleFont& current) override {
         fontShownWith = current;
         return font;
     }
-    std::optional<ConsoleColor> ChooseColor(ConsoleColor current) override {
+    std::optional<ConsoleColor> PickColor(ConsoleColor current) override {
         colorShownWith = current;
         return color;
     }
-    std::optional<std::string> ChooseConsoleBitmap(const std::string& initialDir) override {
+    std::optional<std::string> PickConsoleBitmap(const std::string& initialDir) override {
         bitmapDirs.push_back(initialDir);
         return bitmap;
     }

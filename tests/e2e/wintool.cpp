@@ -34,7 +34,9 @@ bool WaitFor(const std::function<bool()>& condition, DWORD timeout) {
     }
 }
 
-HWND Find(const char* title) { return FindWindowA(nullptr, title); }
+HWND Find(const char* title) {
+    return FindWindowA(nullptr, title);
+}
 
 int Post(const char* title, UINT msg, WPARAM wParam, LPARAM lParam) {
     HWND hwnd = Find(title);
@@ -58,7 +60,9 @@ int main(int argc, char** argv) {
     const std::string verb = argv[1];
     if ((verb == "wait" || verb == "gone") && argc == 4) {
         const bool want = verb == "wait";
-        return WaitFor([&] { return (Find(argv[2]) != nullptr) == want; }, std::strtoul(argv[3], nullptr, 10)) ? 0 : 1;
+        return WaitFor([&] { return (Find(argv[2]) != nullptr) == want; }, std::strtoul(argv[3], nullptr, 10))
+                   ? 0
+                   : 1;
     }
     if (verb == "visible" && argc == 5) {
         const bool want = std::strcmp(argv[3], "yes") == 0;

@@ -333,9 +333,9 @@ struct FormHarness {
     // Constructs the form and runs its creation sequence and first show, as the program does.
     TForm1& Start() {
         VersionValues version{3, 11, 3, "Copyright (C) The Vexta Pro developers", "Vexta Pro"};
-        form = std::make_unique<TForm1>(
-            FormServices{*profile, clock, clock, clock, files, shell, windows, keyboard, addOns, debug, random},
-            view, ProgramInfo{exePath, version});
+        form = std::make_unique<TForm1>(FormServices{*profile, clock, clock, clock, files, shell, windows,
+                                                     keyboard, addOns, debug, random},
+                                        view, ProgramInfo{exePath, version});
         view.form = form.get();
         form->FormCreate();
         form->FormShow();

@@ -27,7 +27,9 @@ std::string ItemText(HWND dialog, int id) {
     return std::string(buffer.data());
 }
 
-void SetItemText(HWND dialog, int id, const std::string& text) { SetDlgItemTextA(dialog, id, text.c_str()); }
+void SetItemText(HWND dialog, int id, const std::string& text) {
+    SetDlgItemTextA(dialog, id, text.c_str());
+}
 
 // Runs a dialog model's handler; an error goes to the error box above the dialog.
 template <typename F>
@@ -44,7 +46,9 @@ Model& ModelOf(HWND dialog) {
     return *reinterpret_cast<Model*>(GetWindowLongPtrA(dialog, DWLP_USER));
 }
 
-void Remember(HWND dialog, LPARAM model) { SetWindowLongPtrA(dialog, DWLP_USER, model); }
+void Remember(HWND dialog, LPARAM model) {
+    SetWindowLongPtrA(dialog, DWLP_USER, model);
+}
 
 INT_PTR CALLBACK AboutProc(HWND dialog, UINT msg, WPARAM wParam, LPARAM lParam) {
     switch (msg) {
@@ -56,7 +60,8 @@ INT_PTR CALLBACK AboutProc(HWND dialog, UINT msg, WPARAM wParam, LPARAM lParam) 
         SetItemText(dialog, IDC_NOTICE, about.legalNotice);
         SetItemText(dialog, IDC_CREDITS, kAboutCredits);
         SetItemText(dialog, IDC_OVERLAY, kAboutOverlayNotice);
-        SetItemText(dialog, IDC_SITELINK, std::string("<a href=\"") + kWebSiteUrl + "\">Vexta Pro web site</a>");
+        SetItemText(dialog, IDC_SITELINK,
+                    std::string("<a href=\"") + kWebSiteUrl + "\">Vexta Pro web site</a>");
         SetItemText(dialog, IDC_FORUMLINK, std::string("<a href=\"") + kForumUrl + "\">Vexta Pro forum</a>");
         return TRUE;
     }
@@ -85,7 +90,8 @@ INT_PTR CALLBACK HistoryProc(HWND dialog, UINT msg, WPARAM wParam, LPARAM) {
     switch (msg) {
     case WM_INITDIALOG:
         SetItemText(dialog, IDC_HISTORY_TEXT, kRevisionHistory);
-        return TRUE;
+        SetFocus(GetDlgItem(dialog, IDOK)); // not the text, which would show all selected
+        return FALSE;
     case WM_COMMAND:
         if (LOWORD(wParam) == IDOK || LOWORD(wParam) == IDCANCEL) {
             EndDialog(dialog, LOWORD(wParam));
@@ -186,7 +192,8 @@ void ShowErrorBox(HWND owner, const std::string& text) {
 }
 
 void ShowAboutBox(HINSTANCE instance, HWND owner, const AboutInfo& about) {
-    DialogBoxParamA(instance, MAKEINTRESOURCEA(IDD_ABOUT), owner, AboutProc, reinterpret_cast<LPARAM>(&about));
+    DialogBoxParamA(instance, MAKEINTRESOURCEA(IDD_ABOUT), owner, AboutProc,
+                    reinterpret_cast<LPARAM>(&about));
 }
 
 void ShowHistoryBox(HINSTANCE instance, HWND owner) {
@@ -194,14 +201,17 @@ void ShowHistoryBox(HINSTANCE instance, HWND owner) {
 }
 
 void ShowProxyBox(HINSTANCE instance, HWND owner, TfrmProxy& model) {
-    DialogBoxParamA(instance, MAKEINTRESOURCEA(IDD_PROXY), owner, ProxyProc, reinterpret_cast<LPARAM>(&model));
+    DialogBoxParamA(instance, MAKEINTRESOURCEA(IDD_PROXY), owner, ProxyProc,
+                    reinterpret_cast<LPARAM>(&model));
 }
 
 void ShowLogBufBox(HINSTANCE instance, HWND owner, TfrmLogBuf& model) {
-    DialogBoxParamA(instance, MAKEINTRESOURCEA(IDD_LOGBUF), owner, LogBufProc, reinterpret_cast<LPARAM>(&model));
+    DialogBoxParamA(instance, MAKEINTRESOURCEA(IDD_LOGBUF), owner, LogBufProc,
+                    reinterpret_cast<LPARAM>(&model));
 }
 
-std::optional<std::string> ChooseGameFile(HWND owner, const std::string& initialDir, const std::string& fileName) {
+std::optional<std::string> ChooseGameFile(HWND owner, const std::string& initialDir,
+                                          const std::string& fileName) {
     static const char kFilter[] = "Starlane patcher (patchit.exe)\0patchit.exe\0"
                                   "Starlane (starlane.exe)\0starlane.exe\0"
                                   "All files (*.*)\0*.*\0";

@@ -8,7 +8,7 @@ namespace linefold {
 namespace {
 
 constexpr std::size_t kReadChunk = 256 * 1024;
-constexpr std::size_t kWriteBlock = 64 * 1024;
+constexpr std::size_t kWriteBlock = 256 * 1024;
 
 } // namespace
 
@@ -72,7 +72,7 @@ std::optional<std::string_view> LineReader::next(bool& cut) {
 LineWriter::LineWriter(ByteSink& sink) : sink_(sink), buffer_(kWriteBlock) {}
 
 void LineWriter::append(std::string_view bytes) {
-    if (!ok_)
+    if (!ok_ || bytes.empty())
         return;
     if (bytes.size() > buffer_.size() - used_) {
         if (!flush())
@@ -86,8 +86,22 @@ void LineWriter::append(std::string_view bytes) {
     used_ += bytes.size();
 }
 
-void LineWriter::writeLine(std::string_view text) {
+void LineWriter::writeLine(std::string_view text, std::string_view tail) {
+    const std::size_t size = text.size() + tail.size() + kLineEnd.size();
+    if (size <= buffer_.size() - used_) { // the common case: one short line into the block
+        char* at = buffer_.data() + used_;
+        std::memcpy(at, text.data(), text.size());
+        at += text.size();
+        if (!tail.empty())
+            std::memcpy(at, tail.data(), tail.size());
+        at += tail.size();
+        at[0] = '\r';
+        at[1] = '\n';
+        used_ += size;
+        return;
+    }
     append(text);
+    append(tail);
     append(kLineEnd);
 }
 
@@ -139,24 +153,78 @@ void Folder::processLine(std::string_view line, long long lineNumber) {
     foldLine(line);
 }
 
-// The characters of a line are taken word by word: the text between two spaces goes into the
-// word at once, then the space completes it. This gives the same result as taking one
-// character at a time, with one search per word.
-void Folder::foldLine(std::string_view line) {
-    line_.clear();
-    word_.clear();
-    std::size_t pos = 0;
+// Folds one output line at a time: from the start `s` of the output line under construction,
+// the words that end within `width` places fit; the line breaks after the last space among
+// them, unless the word that crosses the width is itself longer than the width, which is then
+// split into the line. This is what taking one character at a time gives, with a few short
+// searches per output line. A word over the word limit (only possible when the width is not
+// below it) hands the rest of the line to the word-by-word path, which drops and reports.
+void Folder::foldLine(std::string_view text) {
+    if (text.empty()) {
+        out_.writeLine(emptyLineMarker_);
+        return;
+    }
+    const std::size_t width = static_cast<std::size_t>(width_);
+    const std::size_t n = text.size();
+    std::size_t s = 0;
+    if (width >= kWordLimit) {
+        foldWordByWord(text, s, s);
+        return;
+    }
     for (;;) {
-        std::size_t space = line.find(' ', pos);
+        if (n - s <= width) {
+            // The rest fits. Empty only right after a word that filled the width and the space
+            // ending the line: that word's line was written, the empty word follows on its own.
+            out_.writeLine(text.substr(s));
+            return;
+        }
+        const std::size_t edge = s + width;
+        if (text[edge] == ' ') { // the word before it fills the width exactly
+            out_.writeLine(text.substr(s, edge + 1 - s));
+            s = edge + 1;
+            continue;
+        }
+        std::size_t wordStart = edge;
+        while (wordStart > s && text[wordStart - 1] != ' ')
+            --wordStart;
+        std::size_t wordEnd = edge + 1; // words are short: a plain scan beats a library search
+        while (wordEnd < n && text[wordEnd] != ' ')
+            ++wordEnd;
+        const std::size_t wordLength = wordEnd - wordStart;
+        if (wordLength > kWordLimit) {
+            foldWordByWord(text, s, wordStart);
+            return;
+        }
+        const std::size_t used = wordStart - s;
+        if (wordLength <= width || used + 2 > width) {
+            // The crossing word moves to the next line (a long one is split there: fewer than
+            // two places are left here for a character and "-").
+            out_.writeLine(text.substr(s, used));
+            s = wordStart;
+            continue;
+        }
+        const std::size_t k = width - used - 1;
+        out_.writeLine(text.substr(s, used + k), "-");
+        s = wordStart + k;
+    }
+}
+
+// The word-by-word path: the output line holds text[lineStart, pos), the text between two
+// spaces goes into the word at once, then the space completes it.
+void Folder::foldWordByWord(std::string_view text, std::size_t lineStart, std::size_t pos) {
+    line_.assign(text.substr(lineStart, pos - lineStart));
+    word_.clear();
+    for (;;) {
+        std::size_t space = text.find(' ', pos);
         if (space == std::string_view::npos) {
-            addToWord(line.substr(pos));
+            addToWord(text.substr(pos));
             break;
         }
-        addToWord(line.substr(pos, space - pos));
+        addToWord(text.substr(pos, space - pos));
         endWordAtSpace();
         pos = space + 1;
     }
-    endLine(line.empty());
+    endLine();
 }
 
 // Characters beyond the word limit are dropped, each one reported.
@@ -185,7 +253,7 @@ void Folder::endWordAtSpace() {
     word_.clear();
 }
 
-void Folder::endLine(bool lineWasEmpty) {
+void Folder::endLine() {
     const std::size_t width = static_cast<std::size_t>(width_);
     while (line_.size() + word_.size() > width) {
         if (word_.size() > width) {
@@ -197,8 +265,6 @@ void Folder::endLine(bool lineWasEmpty) {
         word_.clear();
         return;
     }
-    if (lineWasEmpty)
-        line_ = emptyLineMarker_;
     line_ += word_;
     word_.clear();
     writeOutput();

@@ -63,7 +63,8 @@ class LineWriter {
 public:
     explicit LineWriter(ByteSink& sink);
 
-    void writeLine(std::string_view text);
+    // Writes text, then tail, then the line end.
+    void writeLine(std::string_view text, std::string_view tail = {});
     bool flush();
     bool ok() const { return ok_; }
 
@@ -99,10 +100,11 @@ public:
     void processLine(std::string_view line, long long lineNumber);
 
 private:
-    void foldLine(std::string_view line);
+    void foldLine(std::string_view text);
+    void foldWordByWord(std::string_view text, std::size_t lineStart, std::size_t pos);
     void addToWord(std::string_view chars);
     void endWordAtSpace();
-    void endLine(bool lineWasEmpty);
+    void endLine();
     void splitWord();
     void writeOutput();
 

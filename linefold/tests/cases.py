@@ -169,7 +169,7 @@ def show(data, limit=600):
     return text if len(text) <= limit else text[:limit] + f"... ({len(data)} bytes)"
 
 
-def run_case(command, case):
+def run_case(command, case, launched):
     problems = []
     with tempfile.TemporaryDirectory(prefix="linefold-") as folder:
         for name, data in case.files.items():
@@ -178,11 +178,18 @@ def run_case(command, case):
             with open(path, "wb") as f:
                 f.write(data)
         env = dict(os.environ, WINE_TIMEOUT="30")
-        try:
-            result = subprocess.run(command + case.args, cwd=folder, env=env, stdin=subprocess.DEVNULL,
-                                    capture_output=True, timeout=45)
-        except subprocess.TimeoutExpired:
-            return ["did not end within 45 s"]
+        for attempt in range(3):
+            try:
+                result = subprocess.run(command + case.args, cwd=folder, env=env, stdin=subprocess.DEVNULL,
+                                        capture_output=True, timeout=45)
+            except subprocess.TimeoutExpired:
+                return ["did not end within 45 s"]
+            # Now and then Wine fails to set up a new process ("failed to map the shared user
+            # data", silent with WINEDEBUG=-all) and ends with 1 before the program runs.
+            # linefold itself never ends with 1 without a message on standard output.
+            if not (launched and result.returncode == 1 and not result.stdout and not result.stderr):
+                break
+            print(f"     (Wine did not start the program; attempt {attempt + 2})")
         for what, got, want in [("exit code", result.returncode, case.code),
                                 ("standard output", result.stdout, case.stdout),
                                 ("standard error", result.stderr, case.stderr)]:
@@ -212,7 +219,7 @@ def main():
     start = time.time()
     for case in CASES:
         began = time.time()
-        problems = run_case(command, case)
+        problems = run_case(command, case, launched=len(command) > 1)
         print(("FAIL " if problems else "ok   ") + f"{time.time() - began:5.2f} s  " + case.name)
         for p in problems:
             print("     " + p)

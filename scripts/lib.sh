@@ -60,6 +60,7 @@ vp_deps() {
     [ -x /usr/bin/convert ] || need+=(imagemagick)
     command -v python3 >/dev/null || need+=(python3)
     command -v fold >/dev/null || need+=(coreutils)
+    [ -x /usr/bin/time ] || need+=(time)
     [ -f /usr/src/googletest/CMakeLists.txt ] || need+=(googletest)
     if [ ${#need[@]} -gt 0 ]; then
         vp_say "installing: ${need[*]}"

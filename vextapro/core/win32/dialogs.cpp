@@ -51,6 +51,14 @@ void Remember(HWND dialog, LPARAM model) {
     SetWindowLongPtrA(dialog, DWLP_USER, model);
 }
 
+// A dialog with nothing to take back closes on OK, Cancel and Esc.
+INT_PTR CloseOnOkOrCancel(HWND dialog, WPARAM wParam) {
+    if (LOWORD(wParam) != IDOK && LOWORD(wParam) != IDCANCEL)
+        return FALSE;
+    EndDialog(dialog, LOWORD(wParam));
+    return TRUE;
+}
+
 INT_PTR CALLBACK AboutProc(HWND dialog, UINT msg, WPARAM wParam, LPARAM lParam) {
     switch (msg) {
     case WM_INITDIALOG: {
@@ -77,11 +85,7 @@ INT_PTR CALLBACK AboutProc(HWND dialog, UINT msg, WPARAM wParam, LPARAM lParam) 
         return FALSE;
     }
     case WM_COMMAND:
-        if (LOWORD(wParam) == IDOK || LOWORD(wParam) == IDCANCEL) {
-            EndDialog(dialog, LOWORD(wParam));
-            return TRUE;
-        }
-        return FALSE;
+        return CloseOnOkOrCancel(dialog, wParam);
     default:
         return FALSE;
     }
@@ -94,11 +98,7 @@ INT_PTR CALLBACK HistoryProc(HWND dialog, UINT msg, WPARAM wParam, LPARAM) {
         SetFocus(GetDlgItem(dialog, IDOK)); // not the text, which would show all selected
         return FALSE;
     case WM_COMMAND:
-        if (LOWORD(wParam) == IDOK || LOWORD(wParam) == IDCANCEL) {
-            EndDialog(dialog, LOWORD(wParam));
-            return TRUE;
-        }
-        return FALSE;
+        return CloseOnOkOrCancel(dialog, wParam);
     default:
         return FALSE;
     }

@@ -2,6 +2,7 @@
 # and clean-up of the processes the test started (by their ids only). Sourced, not run.
 set -u
 . "$VP_ROOT/scripts/lib.sh"
+vp_no_aslr "$@"
 WINE=${WINE:-$(vp_wine_bin)}
 export WINEPREFIX=${WINEPREFIX:-$VP_ROOT/build/wineprefix}
 export WINEDEBUG=${WINEDEBUG:--all}

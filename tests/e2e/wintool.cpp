@@ -6,7 +6,8 @@
 //   wintool command <title> <name>                 posts the main window's menu/button command
 //   wintool tray <title> dblclick|menu             posts a tray icon notification
 //   wintool close <title>                          posts WM_CLOSE (the close box)
-//   wintool answer <title> yes|no|ok|cancel        presses a dialog button
+//   wintool answer <title> yes|no|ok|cancel|<id>   presses a dialog button
+//   wintool settext <title> <control id> <text>    sets the text of a dialog's control
 //   wintool popup <timeout_ms>                     a popup menu is open (exit 0)
 // Exit code 1 when the condition was not met in time, 2 on bad use or a missing window.
 #include "core/win32/command_ids.h"
@@ -34,7 +35,9 @@ bool WaitFor(const std::function<bool()>& condition, DWORD timeout) {
     }
 }
 
-HWND Find(const char* title) { return FindWindowA(nullptr, title); }
+HWND Find(const char* title) {
+    return FindWindowA(nullptr, title);
+}
 
 int Post(const char* title, UINT msg, WPARAM wParam, LPARAM lParam) {
     HWND hwnd = Find(title);
@@ -58,7 +61,9 @@ int main(int argc, char** argv) {
     const std::string verb = argv[1];
     if ((verb == "wait" || verb == "gone") && argc == 4) {
         const bool want = verb == "wait";
-        return WaitFor([&] { return (Find(argv[2]) != nullptr) == want; }, std::strtoul(argv[3], nullptr, 10)) ? 0 : 1;
+        return WaitFor([&] { return (Find(argv[2]) != nullptr) == want; }, std::strtoul(argv[3], nullptr, 10))
+                   ? 0
+                   : 1;
     }
     if (verb == "visible" && argc == 5) {
         const bool want = std::strcmp(argv[3], "yes") == 0;
@@ -86,8 +91,16 @@ int main(int argc, char** argv) {
         return Post(argv[2], WM_CLOSE, 0, 0);
     if (verb == "answer" && argc == 4) {
         const std::string button = argv[3];
-        const int id = button == "yes" ? IDYES : button == "no" ? IDNO : button == "ok" ? IDOK : IDCANCEL;
+        const int id = button == "yes"      ? IDYES
+                       : button == "no"     ? IDNO
+                       : button == "ok"     ? IDOK
+                       : button == "cancel" ? IDCANCEL
+                                            : std::atoi(button.c_str());
         return Post(argv[2], WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), 0);
+    }
+    if (verb == "settext" && argc == 5) {
+        HWND control = GetDlgItem(Find(argv[2]), std::atoi(argv[3]));
+        return control && SendMessageA(control, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(argv[4])) ? 0 : 2;
     }
     if (verb == "popup" && argc == 3)
         return WaitFor(PopupMenuOpen, std::strtoul(argv[2], nullptr, 10)) ? 0 : 1;

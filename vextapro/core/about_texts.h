@@ -13,10 +13,10 @@ inline constexpr char kForumUrl[] = "http://vextapro.example.net/forum/";
 // Newest version first.
 inline constexpr char kRevisionHistory[] =
     "3.11 Build 3 Beta\r\n"
-    "  - Start-up and shutdown reworked: a close asked for during the first ten seconds\r\n"
-    "    now waits for the start-up to finish, then saves the settings and closes.\r\n"
-    "  - Each run keeps its own command log, also when two runs start within one minute.\r\n"
-    "  - A settings file that cannot be written no longer keeps Vexta from closing.\r\n"
+    "  - A close asked for during the first ten seconds now waits for the start-up\r\n"
+    "    to finish, then saves the settings and closes.\r\n"
+    "  - Each run keeps its own command log, also when two runs start in one minute.\r\n"
+    "  - A settings file that cannot be written no longer keeps Vexta open.\r\n"
     "  - Sharp on high-resolution screens (per-monitor DPI).\r\n"
     "\r\n"
     "3.10\r\n"

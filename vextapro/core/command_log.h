@@ -10,6 +10,7 @@
 #include "controls.h"
 #include "file_system.h"
 #include "ini_file.h"
+#include "settings_dialog.h"
 
 #include <string>
 #include <string_view>
@@ -55,24 +56,17 @@ private:
 };
 
 // The dialog "Vexta Log Setting": how many lines the Log tab keeps.
-class TfrmLogBuf {
+class TfrmLogBuf final : public SettingsDialog {
 public:
     TfrmLogBuf(CommandLog& log, IniFile& ini) : log_(log), ini_(ini) {}
 
     SpinEdit seLogBuf{0, 0, 100};
-    // Set when the dialog is to close.
-    bool Done = false;
 
-    void FormShow() { Reload(); }
-    void bClearClick() { Reload(); }
-    void bCancelClick() {
-        Reload();
-        Done = true;
-    }
-    void bSaveClick();
+    // Stores the size and trims the Log tab list to it at once.
+    void bSaveClick() override;
 
 private:
-    void Reload();
+    void Reload() override;
     CommandLog& log_;
     IniFile& ini_;
 };

@@ -4,6 +4,7 @@
 
 #include "controls.h"
 #include "ini_file.h"
+#include "settings_dialog.h"
 
 #include <functional>
 #include <string>
@@ -17,7 +18,7 @@ struct ProxyConfig {
     bool operator==(const ProxyConfig&) const = default;
 };
 
-class TfrmProxy {
+class TfrmProxy final : public SettingsDialog {
 public:
     // `applyToClients` gives both HTTP clients a proxy at once.
     TfrmProxy(IniFile& ini, std::function<void(const ProxyConfig&)> applyToClients)
@@ -25,23 +26,14 @@ public:
 
     TextValue eProxyName;  // "Proxy Server Name"
     TextValue meProxyPort; // "Proxy Port", up to four digits
-    // Set when the dialog is to close.
-    bool Done = false;
 
-    // Show, "Clear" and "Cancel" (re)load both fields from the settings.
-    void FormShow() { Reload(); }
-    void bClearClick() { Reload(); }
-    void bCancelClick() {
-        Reload();
-        Done = true;
-    }
     // Applies the fields to both clients (whether or not the proxy is in use) and stores them.
     // A port that is not a number closes the dialog with a conversion error; nothing is applied
     // or written.
-    void bSaveClick();
+    void bSaveClick() override;
 
 private:
-    void Reload();
+    void Reload() override;
     IniFile& ini_;
     std::function<void(const ProxyConfig&)> apply_;
 };

@@ -50,7 +50,8 @@ TEST(CommandLogWin, TwoRunsInTheSameMinuteKeepTwoFiles) {
     b.AppendLog("second run");
     EXPECT_EQ(a.LogFileName(), "040315_2107.log");
     EXPECT_EQ(b.LogFileName(), "040315_2107_2.log");
-    EXPECT_NE(TempDir::ReadFile(dir.Path() + "Log\\040315_2107.log").find("21:07; first run\r\n"), std::string::npos);
+    EXPECT_NE(TempDir::ReadFile(dir.Path() + "Log\\040315_2107.log").find("21:07; first run\r\n"),
+              std::string::npos);
     EXPECT_NE(TempDir::ReadFile(dir.Path() + "Log\\040315_2107_2.log").find("21:07; second run\r\n"),
               std::string::npos);
 }

@@ -38,7 +38,8 @@ TEST_F(ProfileFileTest, FirstStartWritesTheSetupSectionWithAnInstallCode) {
 }
 
 TEST_F(ProfileFileTest, ValuesFollowTheIntegerRulesAndEveryReadSeesTheFile) {
-    TempDir::WriteFile(path, "[KeyMap]\r\nKM1=0x12D\r\nKM2=$125\r\nKM3=garbage\r\nKM4=\r\n[Setup]\r\nLogEnabled=1\r\n");
+    TempDir::WriteFile(
+        path, "[KeyMap]\r\nKM1=0x12D\r\nKM2=$125\r\nKM3=garbage\r\nKM4=\r\n[Setup]\r\nLogEnabled=1\r\n");
     EXPECT_EQ(ini.ReadInteger("KeyMap", "KM1", 0), 301);
     EXPECT_EQ(ini.ReadInteger("KeyMap", "KM2", 0), 293);
     EXPECT_EQ(ini.ReadInteger("KeyMap", "KM3", 295), 295);

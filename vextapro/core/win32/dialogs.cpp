@@ -13,6 +13,7 @@
 
 #include <climits>
 #include <exception>
+#include <functional>
 #include <vector>
 
 namespace vp::win32 {
@@ -27,7 +28,9 @@ std::string ItemText(HWND dialog, int id) {
     return std::string(buffer.data());
 }
 
-void SetItemText(HWND dialog, int id, const std::string& text) { SetDlgItemTextA(dialog, id, text.c_str()); }
+void SetItemText(HWND dialog, int id, const std::string& text) {
+    SetDlgItemTextA(dialog, id, text.c_str());
+}
 
 // Runs a dialog model's handler; an error goes to the error box above the dialog.
 template <typename F>
@@ -44,7 +47,17 @@ Model& ModelOf(HWND dialog) {
     return *reinterpret_cast<Model*>(GetWindowLongPtrA(dialog, DWLP_USER));
 }
 
-void Remember(HWND dialog, LPARAM model) { SetWindowLongPtrA(dialog, DWLP_USER, model); }
+void Remember(HWND dialog, LPARAM model) {
+    SetWindowLongPtrA(dialog, DWLP_USER, model);
+}
+
+// A dialog with nothing to take back closes on OK, Cancel and Esc.
+INT_PTR CloseOnOkOrCancel(HWND dialog, WPARAM wParam) {
+    if (LOWORD(wParam) != IDOK && LOWORD(wParam) != IDCANCEL)
+        return FALSE;
+    EndDialog(dialog, LOWORD(wParam));
+    return TRUE;
+}
 
 INT_PTR CALLBACK AboutProc(HWND dialog, UINT msg, WPARAM wParam, LPARAM lParam) {
     switch (msg) {
@@ -56,7 +69,8 @@ INT_PTR CALLBACK AboutProc(HWND dialog, UINT msg, WPARAM wParam, LPARAM lParam) 
         SetItemText(dialog, IDC_NOTICE, about.legalNotice);
         SetItemText(dialog, IDC_CREDITS, kAboutCredits);
         SetItemText(dialog, IDC_OVERLAY, kAboutOverlayNotice);
-        SetItemText(dialog, IDC_SITELINK, std::string("<a href=\"") + kWebSiteUrl + "\">Vexta Pro web site</a>");
+        SetItemText(dialog, IDC_SITELINK,
+                    std::string("<a href=\"") + kWebSiteUrl + "\">Vexta Pro web site</a>");
         SetItemText(dialog, IDC_FORUMLINK, std::string("<a href=\"") + kForumUrl + "\">Vexta Pro forum</a>");
         return TRUE;
     }
@@ -71,11 +85,7 @@ INT_PTR CALLBACK AboutProc(HWND dialog, UINT msg, WPARAM wParam, LPARAM lParam) 
         return FALSE;
     }
     case WM_COMMAND:
-        if (LOWORD(wParam) == IDOK || LOWORD(wParam) == IDCANCEL) {
-            EndDialog(dialog, LOWORD(wParam));
-            return TRUE;
-        }
-        return FALSE;
+        return CloseOnOkOrCancel(dialog, wParam);
     default:
         return FALSE;
     }
@@ -85,95 +95,51 @@ INT_PTR CALLBACK HistoryProc(HWND dialog, UINT msg, WPARAM wParam, LPARAM) {
     switch (msg) {
     case WM_INITDIALOG:
         SetItemText(dialog, IDC_HISTORY_TEXT, kRevisionHistory);
-        return TRUE;
+        SetFocus(GetDlgItem(dialog, IDOK)); // not the text, which would show all selected
+        return FALSE;
     case WM_COMMAND:
-        if (LOWORD(wParam) == IDOK || LOWORD(wParam) == IDCANCEL) {
-            EndDialog(dialog, LOWORD(wParam));
-            return TRUE;
-        }
-        return FALSE;
+        return CloseOnOkOrCancel(dialog, wParam);
     default:
         return FALSE;
     }
 }
 
-void ShowProxyFields(HWND dialog, const TfrmProxy& model) {
-    SetItemText(dialog, IDC_PROXY_NAME, model.eProxyName.Text());
-    SetItemText(dialog, IDC_PROXY_PORT, model.meProxyPort.Text());
-}
+// What a settings dialog's window does beyond the shared Clear / Cancel / Save handling: set up
+// its fields, show the model's values in them, and take the typed values back.
+struct SettingsDialogFields {
+    SettingsDialog& model;
+    std::function<void(HWND)> setUp;
+    std::function<void(HWND)> show;
+    std::function<void(HWND)> take;
+};
 
-INT_PTR CALLBACK ProxyProc(HWND dialog, UINT msg, WPARAM wParam, LPARAM lParam) {
-    switch (msg) {
-    case WM_INITDIALOG: {
+INT_PTR CALLBACK SettingsDialogProc(HWND dialog, UINT msg, WPARAM wParam, LPARAM lParam) {
+    if (msg == WM_INITDIALOG) {
         Remember(dialog, lParam);
-        auto& model = ModelOf<TfrmProxy>(dialog);
-        SendDlgItemMessageA(dialog, IDC_PROXY_PORT, EM_LIMITTEXT, 4, 0);
-        Guarded(dialog, [&] { model.FormShow(); });
-        ShowProxyFields(dialog, model);
+        auto& d = ModelOf<SettingsDialogFields>(dialog);
+        d.setUp(dialog);
+        Guarded(dialog, [&] { d.model.FormShow(); });
+        d.show(dialog);
         return TRUE;
     }
-    case WM_COMMAND: {
-        auto& model = ModelOf<TfrmProxy>(dialog);
-        switch (LOWORD(wParam)) {
-        case IDC_CLEAR:
-            Guarded(dialog, [&] { model.bClearClick(); });
-            ShowProxyFields(dialog, model);
-            return TRUE;
-        case IDCANCEL:
-            Guarded(dialog, [&] { model.bCancelClick(); });
-            EndDialog(dialog, IDCANCEL);
-            return TRUE;
-        case IDC_SAVE:
-            model.eProxyName.SetText(ItemText(dialog, IDC_PROXY_NAME));
-            model.meProxyPort.SetText(ItemText(dialog, IDC_PROXY_PORT));
-            Guarded(dialog, [&] { model.bSaveClick(); });
-            if (model.Done)
-                EndDialog(dialog, IDOK);
-            return TRUE;
-        default:
-            return FALSE;
-        }
-    }
-    default:
+    if (msg != WM_COMMAND)
         return FALSE;
-    }
-}
-
-INT_PTR CALLBACK LogBufProc(HWND dialog, UINT msg, WPARAM wParam, LPARAM lParam) {
-    const auto show = [dialog](const TfrmLogBuf& model) {
-        SetItemText(dialog, IDC_LOGBUF_EDIT, std::to_string(model.seLogBuf.Value()));
-    };
-    switch (msg) {
-    case WM_INITDIALOG: {
-        Remember(dialog, lParam);
-        auto& model = ModelOf<TfrmLogBuf>(dialog);
-        SendDlgItemMessageA(dialog, IDC_LOGBUF_SPIN, UDM_SETRANGE32, 0, INT_MAX);
-        Guarded(dialog, [&] { model.FormShow(); });
-        show(model);
+    auto& d = ModelOf<SettingsDialogFields>(dialog);
+    switch (LOWORD(wParam)) {
+    case IDC_CLEAR:
+        Guarded(dialog, [&] { d.model.bClearClick(); });
+        d.show(dialog);
         return TRUE;
-    }
-    case WM_COMMAND: {
-        auto& model = ModelOf<TfrmLogBuf>(dialog);
-        switch (LOWORD(wParam)) {
-        case IDC_CLEAR:
-            Guarded(dialog, [&] { model.bClearClick(); });
-            show(model);
-            return TRUE;
-        case IDCANCEL:
-            Guarded(dialog, [&] { model.bCancelClick(); });
-            EndDialog(dialog, IDCANCEL);
-            return TRUE;
-        case IDC_SAVE:
-            // A spin edit whose text is no number stands at its lowest value.
-            model.seLogBuf.SetValue(ParseWholeNumber(ItemText(dialog, IDC_LOGBUF_EDIT)).value_or(0));
-            Guarded(dialog, [&] { model.bSaveClick(); });
-            if (model.Done)
-                EndDialog(dialog, IDOK);
-            return TRUE;
-        default:
-            return FALSE;
-        }
-    }
+    case IDCANCEL:
+        Guarded(dialog, [&] { d.model.bCancelClick(); });
+        EndDialog(dialog, IDCANCEL);
+        return TRUE;
+    case IDC_SAVE:
+        d.take(dialog);
+        Guarded(dialog, [&] { d.model.bSaveClick(); });
+        if (d.model.Done)
+            EndDialog(dialog, IDOK);
+        return TRUE;
     default:
         return FALSE;
     }
@@ -186,7 +152,8 @@ void ShowErrorBox(HWND owner, const std::string& text) {
 }
 
 void ShowAboutBox(HINSTANCE instance, HWND owner, const AboutInfo& about) {
-    DialogBoxParamA(instance, MAKEINTRESOURCEA(IDD_ABOUT), owner, AboutProc, reinterpret_cast<LPARAM>(&about));
+    DialogBoxParamA(instance, MAKEINTRESOURCEA(IDD_ABOUT), owner, AboutProc,
+                    reinterpret_cast<LPARAM>(&about));
 }
 
 void ShowHistoryBox(HINSTANCE instance, HWND owner) {
@@ -194,14 +161,36 @@ void ShowHistoryBox(HINSTANCE instance, HWND owner) {
 }
 
 void ShowProxyBox(HINSTANCE instance, HWND owner, TfrmProxy& model) {
-    DialogBoxParamA(instance, MAKEINTRESOURCEA(IDD_PROXY), owner, ProxyProc, reinterpret_cast<LPARAM>(&model));
+    SettingsDialogFields fields{
+        model, [](HWND dialog) { SendDlgItemMessageA(dialog, IDC_PROXY_PORT, EM_LIMITTEXT, 4, 0); },
+        [&model](HWND dialog) {
+            SetItemText(dialog, IDC_PROXY_NAME, model.eProxyName.Text());
+            SetItemText(dialog, IDC_PROXY_PORT, model.meProxyPort.Text());
+        },
+        [&model](HWND dialog) {
+            model.eProxyName.SetText(ItemText(dialog, IDC_PROXY_NAME));
+            model.meProxyPort.SetText(ItemText(dialog, IDC_PROXY_PORT));
+        }};
+    DialogBoxParamA(instance, MAKEINTRESOURCEA(IDD_PROXY), owner, SettingsDialogProc,
+                    reinterpret_cast<LPARAM>(&fields));
 }
 
 void ShowLogBufBox(HINSTANCE instance, HWND owner, TfrmLogBuf& model) {
-    DialogBoxParamA(instance, MAKEINTRESOURCEA(IDD_LOGBUF), owner, LogBufProc, reinterpret_cast<LPARAM>(&model));
+    SettingsDialogFields fields{
+        model, [](HWND dialog) { SendDlgItemMessageA(dialog, IDC_LOGBUF_SPIN, UDM_SETRANGE32, 0, INT_MAX); },
+        [&model](HWND dialog) {
+            SetItemText(dialog, IDC_LOGBUF_EDIT, std::to_string(model.seLogBuf.Value()));
+        },
+        // A spin edit whose text is no number stands at its lowest value.
+        [&model](HWND dialog) {
+            model.seLogBuf.SetValue(ParseWholeNumber(ItemText(dialog, IDC_LOGBUF_EDIT)).value_or(0));
+        }};
+    DialogBoxParamA(instance, MAKEINTRESOURCEA(IDD_LOGBUF), owner, SettingsDialogProc,
+                    reinterpret_cast<LPARAM>(&fields));
 }
 
-std::optional<std::string> ChooseGameFile(HWND owner, const std::string& initialDir, const std::string& fileName) {
+std::optional<std::string> ChooseGameFile(HWND owner, const std::string& initialDir,
+                                          const std::string& fileName) {
     static const char kFilter[] = "Starlane patcher (patchit.exe)\0patchit.exe\0"
                                   "Starlane (starlane.exe)\0starlane.exe\0"
                                   "All files (*.*)\0*.*\0";

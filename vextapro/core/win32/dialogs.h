@@ -19,6 +19,7 @@ void ShowAboutBox(HINSTANCE instance, HWND owner, const AboutInfo& about);
 void ShowHistoryBox(HINSTANCE instance, HWND owner);
 void ShowProxyBox(HINSTANCE instance, HWND owner, TfrmProxy& model);
 void ShowLogBufBox(HINSTANCE instance, HWND owner, TfrmLogBuf& model);
-std::optional<std::string> ChooseGameFile(HWND owner, const std::string& initialDir, const std::string& fileName);
+std::optional<std::string> ChooseGameFile(HWND owner, const std::string& initialDir,
+                                          const std::string& fileName);
 
 } // namespace vp::win32

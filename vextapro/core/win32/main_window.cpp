@@ -19,6 +19,7 @@ namespace {
 
 constexpr char kAppClass[] = "VextaProApplication";
 constexpr char kMainClass[] = "VextaProMainWindow";
+constexpr char kPageClass[] = "VextaProPage";
 constexpr int kDesignClientWidth = 612;
 constexpr int kDesignClientHeight = 432;
 constexpr int kStatusPanelWidth = 300;
@@ -60,8 +61,8 @@ ApplicationWindow::ApplicationWindow(HINSTANCE instance) {
     wc.lpszClassName = kAppClass;
     wc.hIcon = LoadIconA(instance, MAKEINTRESOURCEA(IDI_VEXTA));
     RegisterClassA(&wc);
-    hwnd_ = CreateWindowExA(0, kAppClass, std::string(kApplicationTitle).c_str(), WS_POPUP, 0, 0, 0, 0, nullptr,
-                            nullptr, instance, nullptr);
+    hwnd_ = CreateWindowExA(0, kAppClass, std::string(kApplicationTitle).c_str(), WS_POPUP, 0, 0, 0, 0,
+                            nullptr, nullptr, instance, nullptr);
 }
 
 ApplicationWindow::~ApplicationWindow() {
@@ -72,9 +73,11 @@ ApplicationWindow::~ApplicationWindow() {
 // ---- Main window: creation -------------------------------------------------------------------------
 
 MainWindow::MainWindow(HINSTANCE instance, HWND owner) : instance_(instance) {
-    icon_ = static_cast<HICON>(LoadImageA(instance, MAKEINTRESOURCEA(IDI_VEXTA), IMAGE_ICON, 0, 0, LR_DEFAULTSIZE));
-    smallIcon_ = static_cast<HICON>(LoadImageA(instance, MAKEINTRESOURCEA(IDI_VEXTA), IMAGE_ICON,
-                                               GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON), 0));
+    icon_ = static_cast<HICON>(
+        LoadImageA(instance, MAKEINTRESOURCEA(IDI_VEXTA), IMAGE_ICON, 0, 0, LR_DEFAULTSIZE));
+    smallIcon_ =
+        static_cast<HICON>(LoadImageA(instance, MAKEINTRESOURCEA(IDI_VEXTA), IMAGE_ICON,
+                                      GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON), 0));
     WNDCLASSEXA wc{};
     wc.cbSize = sizeof wc;
     wc.lpfnWndProc = WndProc;
@@ -85,10 +88,17 @@ MainWindow::MainWindow(HINSTANCE instance, HWND owner) : instance_(instance) {
     wc.hIcon = icon_;
     wc.hIconSm = smallIcon_;
     RegisterClassExA(&wc);
+    WNDCLASSA page{};
+    page.lpfnWndProc = PageProc;
+    page.hInstance = instance;
+    page.hCursor = LoadCursor(nullptr, IDC_ARROW);
+    page.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+    page.lpszClassName = kPageClass;
+    RegisterClassA(&page);
     // Single fixed border, only the system menu's close box.
     const DWORD style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
-    hwnd_ = CreateWindowExA(WS_EX_CONTROLPARENT, kMainClass, "", style, CW_USEDEFAULT, CW_USEDEFAULT, 100, 100, owner,
-                            nullptr, instance, this);
+    hwnd_ = CreateWindowExA(WS_EX_CONTROLPARENT, kMainClass, "", style, CW_USEDEFAULT, CW_USEDEFAULT, 100,
+                            100, owner, nullptr, instance, this);
     dpi_ = WindowDpi(hwnd_);
     RECT r{0, 0, Scale(kDesignClientWidth), Scale(kDesignClientHeight)};
     AdjustWindowRectEx(&r, style, FALSE, WS_EX_CONTROLPARENT);
@@ -125,9 +135,8 @@ void MainWindow::Attach(TForm1& form) {
 
 HWND MainWindow::AddChild(const char* className, const char* text, DWORD style, int tab, RECT design, int id,
                           bool fill) {
-    if (tab == kEveryTab)
-        style |= WS_VISIBLE;
-    HWND child = CreateWindowExA(0, className, text, WS_CHILD | style, 0, 0, 0, 0, hwnd_,
+    HWND parent = tab == kEveryTab ? hwnd_ : pages_[static_cast<std::size_t>(tab)];
+    HWND child = CreateWindowExA(0, className, text, WS_CHILD | WS_VISIBLE | style, 0, 0, 0, 0, parent,
                                  reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance_, nullptr);
     SendMessageA(child, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
     children_.push_back({child, tab, design, fill});
@@ -154,14 +163,17 @@ void MainWindow::AddButton(Button& button, const char* text, int tab, RECT desig
 }
 
 void MainWindow::AddGroup(const char* text, int tab, RECT design) {
-    AddChild(WC_BUTTONA, text, BS_GROUPBOX, tab, design);
+    // Under the controls it frames, and not painting over them.
+    HWND group = AddChild(WC_BUTTONA, text, BS_GROUPBOX | WS_CLIPSIBLINGS, tab, design);
+    SetWindowPos(group, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
 }
 
 void MainWindow::AddMenuItem(HMENU menu, MenuItem& item, const char* text, int id, bool checkItem) {
     AppendMenuA(menu, MF_STRING, static_cast<UINT_PTR>(id), text);
     if (checkItem) {
         const auto sync = [this, menu, id, &item] {
-            CheckMenuItem(menu, static_cast<UINT>(id), MF_BYCOMMAND | (item.Checked() ? MF_CHECKED : MF_UNCHECKED));
+            CheckMenuItem(menu, static_cast<UINT>(id),
+                          MF_BYCOMMAND | (item.Checked() ? MF_CHECKED : MF_UNCHECKED));
         };
         item.Changed = sync;
         sync();
@@ -173,13 +185,16 @@ void MainWindow::AddMenuItem(HMENU menu, MenuItem& item, const char* text, int i
 // Console ("DebugOutput") and Log. Coordinates are 96-dpi pixels of the client area.
 void MainWindow::BuildControls() {
     TForm1& f = *form_;
-    tabs_ = AddChild(WC_TABCONTROLA, "", WS_CLIPSIBLINGS | WS_TABSTOP, kEveryTab, {4, kTabTop, 608, 0},
-                     0, true);
+    tabs_ =
+        AddChild(WC_TABCONTROLA, "", WS_CLIPSIBLINGS | WS_TABSTOP, kEveryTab, {4, kTabTop, 608, 0}, 0, true);
     for (std::size_t i = 0; i < kTabCaptions.size(); ++i) {
         TCITEMA item{};
         item.mask = TCIF_TEXT;
         item.pszText = const_cast<char*>(kTabCaptions[i]);
         SendMessageA(tabs_, TCM_INSERTITEMA, i, reinterpret_cast<LPARAM>(&item));
+        pages_[i] =
+            CreateWindowExA(WS_EX_CONTROLPARENT, kPageClass, kTabCaptions[i], WS_CHILD | WS_CLIPCHILDREN, 0,
+                            0, 0, 0, hwnd_, nullptr, instance_, nullptr);
     }
     f.PageControl1.Changed = [this] {
         const int tab = static_cast<int>(form_->PageControl1.ActivePage());
@@ -203,9 +218,9 @@ void MainWindow::BuildControls() {
     AddCheckBox(f.chkAutoStartSL, "Auto Start ", kSetup, {24, 82, 112, 102}, kCmdChkAutoStartSL);
     AddButton(f.btnSLPath, "Starlane", kSetup, {118, 79, 200, 104}, kCmdBtnSLPath);
     AddCheckBox(f.chkAutoExitVXT, "Auto Shutdown Vexta", kSetup, {24, 110, 220, 130}, kCmdChkAutoExitVXT);
-    AddChild(WC_STATICA, "Command log:", SS_LEFT, kSetup, {24, 144, 104, 162});
-    AddCheckBox(f.chkLogEnabled, "Enable ", kSetup, {106, 142, 176, 162}, kCmdChkLogEnabled);
-    AddButton(f.btnLogBufCfg, "Buffer...", kSetup, {182, 139, 262, 164}, kCmdBtnLogBufCfg);
+    AddChild(WC_STATICA, "Command log:", SS_LEFT, kSetup, {24, 145, 116, 163});
+    AddCheckBox(f.chkLogEnabled, "Enable ", kSetup, {118, 143, 186, 163}, kCmdChkLogEnabled);
+    AddButton(f.btnLogBufCfg, "Buffer...", kSetup, {192, 140, 272, 165}, kCmdBtnLogBufCfg);
     AddGroup("Server", kSetup, {312, 60, 600, 118});
     AddCheckBox(f.chkProxyEnabled, " Use ", kSetup, {324, 84, 384, 104}, kCmdChkProxyEnabled);
     AddButton(f.bProxySet, "Proxy", kSetup, {392, 81, 472, 106}, kCmdBProxySet);
@@ -220,8 +235,8 @@ void MainWindow::BuildControls() {
     f.lbLogFile.Changed = [this, list] { SyncListBox(list, form_->lbLogFile); };
 
     // Status bar: two panels of 300, the second (the status text) centred.
-    status_ = CreateWindowExA(0, STATUSCLASSNAMEA, "", WS_CHILD | WS_VISIBLE, 0, 0, 0, 0, hwnd_, nullptr, instance_,
-                              nullptr);
+    status_ = CreateWindowExA(0, STATUSCLASSNAMEA, "", WS_CHILD | WS_VISIBLE, 0, 0, 0, 0, hwnd_, nullptr,
+                              instance_, nullptr);
     SendMessageA(status_, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
     for (std::size_t i = 0; i < f.StatusBar1.size(); ++i)
         f.StatusBar1[i].Changed = [this, i] {
@@ -229,7 +244,7 @@ void MainWindow::BuildControls() {
             SendMessageA(status_, SB_SETTEXTA, i, reinterpret_cast<LPARAM>(text.c_str()));
         };
 
-    // The tab control lies under the controls of its pages and does not paint over them.
+    // The tab control lies under its pages and does not paint over them.
     SetWindowPos(tabs_, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
 
     f.Caption.Changed = [this] { SetWindowTextA(hwnd_, form_->Caption.Text().c_str()); };
@@ -291,19 +306,39 @@ void MainWindow::Layout() {
         SendMessageA(status_, SB_SETPARTS, 2, reinterpret_cast<LPARAM>(parts));
     }
     const int bottom = client.bottom - statusHeight - Scale(4);
+    // The tab control first: its display area is where the pages go.
+    RECT area{};
+    for (const Child& c : children_)
+        if (c.hwnd == tabs_) {
+            area = {Scale(c.design.left), Scale(c.design.top), Scale(c.design.right), bottom};
+            SetWindowPos(tabs_, nullptr, area.left, area.top, area.right - area.left, area.bottom - area.top,
+                         SWP_NOZORDER | SWP_NOACTIVATE);
+            SendMessageA(tabs_, TCM_ADJUSTRECT, FALSE, reinterpret_cast<LPARAM>(&area));
+        }
+    for (HWND page : pages_)
+        if (page)
+            SetWindowPos(page, nullptr, area.left, area.top, area.right - area.left, area.bottom - area.top,
+                         SWP_NOZORDER | SWP_NOACTIVATE);
     for (const Child& c : children_) {
-        const int x = Scale(c.design.left);
-        const int y = Scale(c.design.top);
+        if (c.hwnd == tabs_)
+            continue;
+        // Children of a page are placed relative to it.
+        const POINT origin = c.tab == kEveryTab ? POINT{0, 0} : POINT{area.left, area.top};
+        const int x = Scale(c.design.left) - origin.x;
+        const int y = Scale(c.design.top) - origin.y;
         const int w = Scale(c.design.right - c.design.left);
-        const int h = c.fill ? bottom - y - (c.hwnd == tabs_ ? 0 : Scale(8)) : Scale(c.design.bottom - c.design.top);
+        const int h =
+            c.fill ? bottom - Scale(c.design.top) - Scale(8) : Scale(c.design.bottom - c.design.top);
         SetWindowPos(c.hwnd, nullptr, x, y, w, h > 0 ? h : 0, SWP_NOZORDER | SWP_NOACTIVATE);
     }
 }
 
 void MainWindow::ShowTab(int tab) {
-    for (const Child& c : children_)
-        if (c.tab != kEveryTab)
-            ShowWindow(c.hwnd, c.tab == tab ? SW_SHOWNA : SW_HIDE);
+    for (std::size_t i = 0; i < pages_.size(); ++i)
+        if (pages_[i] && static_cast<int>(i) != tab)
+            ShowWindow(pages_[i], SW_HIDE);
+    if (tab >= 0 && tab < static_cast<int>(pages_.size()))
+        ShowWindow(pages_[static_cast<std::size_t>(tab)], SW_SHOWNA);
 }
 
 void MainWindow::SyncListBox(HWND list, const ListBox& items) {
@@ -367,7 +402,8 @@ void MainWindow::ShowMenuAt(HMENU menu, POINT at) {
 void MainWindow::SetWindowHeight(int height) {
     RECT r;
     GetWindowRect(hwnd_, &r);
-    SetWindowPos(hwnd_, nullptr, 0, 0, r.right - r.left, Scale(height), SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    SetWindowPos(hwnd_, nullptr, 0, 0, r.right - r.left, Scale(height),
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void MainWindow::ShowNormal() {
@@ -375,9 +411,13 @@ void MainWindow::ShowNormal() {
     SetForegroundWindow(hwnd_);
 }
 
-void MainWindow::HideWindow() { ShowWindow(hwnd_, SW_HIDE); }
+void MainWindow::HideWindow() {
+    ShowWindow(hwnd_, SW_HIDE);
+}
 
-void MainWindow::RequestClose() { SendMessageA(hwnd_, WM_CLOSE, 0, 0); }
+void MainWindow::RequestClose() {
+    SendMessageA(hwnd_, WM_CLOSE, 0, 0);
+}
 
 void MainWindow::Focus(const Control& control) {
     const auto it = controlWindows_.find(&control);
@@ -385,23 +425,34 @@ void MainWindow::Focus(const Control& control) {
         SetFocus(it->second);
 }
 
-void MainWindow::ShowError(const std::string& text) { ShowErrorBox(hwnd_, text); }
+void MainWindow::ShowError(const std::string& text) {
+    ShowErrorBox(hwnd_, text);
+}
 
 bool MainWindow::Confirm(const std::string& text) {
     return MessageBoxA(hwnd_, text.c_str(), "Confirm", MB_YESNO | MB_ICONQUESTION) == IDYES;
 }
 
-std::optional<std::string> MainWindow::ChooseGamePath(const std::string& initialDir, const std::string& fileName) {
+std::optional<std::string> MainWindow::ChooseGamePath(const std::string& initialDir,
+                                                      const std::string& fileName) {
     return ChooseGameFile(hwnd_, initialDir, fileName);
 }
 
-void MainWindow::ShowAbout(const AboutInfo& about) { ShowAboutBox(instance_, hwnd_, about); }
+void MainWindow::ShowAbout(const AboutInfo& about) {
+    ShowAboutBox(instance_, hwnd_, about);
+}
 
-void MainWindow::ShowHistory() { ShowHistoryBox(instance_, hwnd_); }
+void MainWindow::ShowHistory() {
+    ShowHistoryBox(instance_, hwnd_);
+}
 
-void MainWindow::ShowProxyDialog(TfrmProxy& dialog) { ShowProxyBox(instance_, hwnd_, dialog); }
+void MainWindow::ShowProxyDialog(TfrmProxy& dialog) {
+    ShowProxyBox(instance_, hwnd_, dialog);
+}
 
-void MainWindow::ShowLogBufDialog(TfrmLogBuf& dialog) { ShowLogBufBox(instance_, hwnd_, dialog); }
+void MainWindow::ShowLogBufDialog(TfrmLogBuf& dialog) {
+    ShowLogBufBox(instance_, hwnd_, dialog);
+}
 
 // ---- Messages ------------------------------------------------------------------------------------
 
@@ -421,6 +472,16 @@ LRESULT CALLBACK MainWindow::WndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM 
     }
     auto* self = reinterpret_cast<MainWindow*>(GetWindowLongPtrA(hwnd, GWLP_USERDATA));
     return self ? self->HandleMessage(msg, wParam, lParam) : DefWindowProcA(hwnd, msg, wParam, lParam);
+}
+
+LRESULT CALLBACK MainWindow::PageProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    switch (msg) {
+    case WM_COMMAND:
+    case WM_NOTIFY:
+        return SendMessageA(GetParent(hwnd), msg, wParam, lParam);
+    default:
+        return DefWindowProcA(hwnd, msg, wParam, lParam);
+    }
 }
 
 LRESULT MainWindow::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
@@ -503,17 +564,7 @@ LRESULT MainWindow::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_SIZE:
         Layout();
         return 0;
-    case WM_CTLCOLORSTATIC:
-    case WM_CTLCOLORBTN: {
-        // Controls on a tab page stand on the page's background, not the window's.
-        const HWND control = reinterpret_cast<HWND>(lParam);
-        for (const Child& c : children_)
-            if (c.hwnd == control && c.tab != kEveryTab) {
-                SetBkColor(reinterpret_cast<HDC>(wParam), GetSysColor(COLOR_WINDOW));
-                return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_WINDOW));
-            }
-        break;
-    }
+
     default:
         break;
     }

@@ -13,6 +13,7 @@
 
 #include <windows.h>
 
+#include <array>
 #include <functional>
 #include <map>
 #include <string>
@@ -53,15 +54,17 @@ public:
     void Focus(const Control& control) override;
     void ShowError(const std::string& text) override;
     bool Confirm(const std::string& text) override;
-    std::optional<std::string> ChooseGamePath(const std::string& initialDir, const std::string& fileName) override;
+    std::optional<std::string> ChooseGamePath(const std::string& initialDir,
+                                              const std::string& fileName) override;
     void ShowAbout(const AboutInfo& about) override;
     void ShowHistory() override;
     void ShowProxyDialog(TfrmProxy& dialog) override;
     void ShowLogBufDialog(TfrmLogBuf& dialog) override;
 
 private:
-    // A native child placed by its design rectangle (96-dpi pixels of the client area); on a
-    // tab, or on every tab with tab = -1. `fill` stretches it to the tab area's bottom.
+    // A native child placed by its design rectangle (96-dpi pixels of the main window's client
+    // area): on a tab's page, or on the window itself with tab = -1. `fill` stretches it to the
+    // bottom of the tab area.
     struct Child {
         HWND hwnd;
         int tab;
@@ -70,6 +73,9 @@ private:
     };
 
     static LRESULT CALLBACK WndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+    // A tab's page (an opaque window over the tab control's display area) passes its controls'
+    // notifications up to the main window.
+    static LRESULT CALLBACK PageProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
     LRESULT HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam);
     // Runs a model handler; an error it raises goes to the standard error box.
     void Guard(const std::function<void()>& handler);
@@ -97,6 +103,7 @@ private:
     HINSTANCE instance_;
     HWND hwnd_ = nullptr;
     HWND tabs_ = nullptr;
+    std::array<HWND, kTabCount> pages_{};
     HWND status_ = nullptr;
     HWND menuButton_ = nullptr;
     HFONT font_ = nullptr;

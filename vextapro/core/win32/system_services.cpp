@@ -17,7 +17,9 @@ constexpr char kInventoryKey[] = "Software\\VextaPro\\Inventory";
 // The profile functions return at most this many characters (2047) plus the terminator.
 constexpr DWORD kProfileBuffer = 2048;
 
-std::string Z(std::string_view s) { return std::string(s); }
+std::string Z(std::string_view s) {
+    return std::string(s);
+}
 
 class UniqueKey {
 public:
@@ -53,7 +55,8 @@ private:
 
 void WriteAll(HANDLE file, const std::string& text, const std::string& path) {
     DWORD written = 0;
-    if (!WriteFile(file, text.data(), static_cast<DWORD>(text.size()), &written, nullptr) || written != text.size())
+    if (!WriteFile(file, text.data(), static_cast<DWORD>(text.size()), &written, nullptr) ||
+        written != text.size())
         throw VpError(SystemErrorText(GetLastError()) + " (" + path + ")");
 }
 
@@ -80,18 +83,21 @@ bool ProfileFile::Writable() const {
 }
 
 bool ProfileFile::Write(std::string_view section, std::string_view key, std::string_view value) {
-    return Writable() && WritePrivateProfileStringA(Z(section).c_str(), Z(key).c_str(), Z(value).c_str(), path_.c_str()) != 0;
+    return Writable() && WritePrivateProfileStringA(Z(section).c_str(), Z(key).c_str(), Z(value).c_str(),
+                                                    path_.c_str()) != 0;
 }
 
 bool ProfileFile::DeleteKey(std::string_view section, std::string_view key) {
-    return Writable() && WritePrivateProfileStringA(Z(section).c_str(), Z(key).c_str(), nullptr, path_.c_str()) != 0;
+    return Writable() &&
+           WritePrivateProfileStringA(Z(section).c_str(), Z(key).c_str(), nullptr, path_.c_str()) != 0;
 }
 
 std::vector<std::string> ProfileFile::Keys(std::string_view section) {
     // The names come as a list of terminated strings; a full buffer means it was too small.
     for (DWORD size = 16384;; size *= 4) {
         std::vector<char> buffer(size);
-        const DWORD n = GetPrivateProfileStringA(Z(section).c_str(), nullptr, "", buffer.data(), size, path_.c_str());
+        const DWORD n =
+            GetPrivateProfileStringA(Z(section).c_str(), nullptr, "", buffer.data(), size, path_.c_str());
         if (n + 2 >= size && size < (1u << 24))
             continue;
         std::vector<std::string> names;
@@ -105,8 +111,8 @@ std::vector<std::string> ProfileFile::Keys(std::string_view section) {
 
 bool RegistryInterfaceStore::WriteInterfaceValue(std::string_view name, std::string_view text) {
     UniqueKey key;
-    if (RegCreateKeyExA(HKEY_CURRENT_USER, kInterfaceKey, 0, nullptr, 0, KEY_SET_VALUE, nullptr, key.put(), nullptr) !=
-        ERROR_SUCCESS)
+    if (RegCreateKeyExA(HKEY_CURRENT_USER, kInterfaceKey, 0, nullptr, 0, KEY_SET_VALUE, nullptr, key.put(),
+                        nullptr) != ERROR_SUCCESS)
         return false;
     const std::string value(text);
     return RegSetValueExA(key.get(), Z(name).c_str(), 0, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()),
@@ -123,13 +129,15 @@ std::string RegistryInterfaceStore::ReadInterfaceValue(std::string_view name) {
         type != REG_SZ || size == 0)
         return {};
     std::vector<char> buffer(size + 1, '\0');
-    if (RegQueryValueExA(key.get(), Z(name).c_str(), nullptr, &type, reinterpret_cast<BYTE*>(buffer.data()), &size) !=
-        ERROR_SUCCESS)
+    if (RegQueryValueExA(key.get(), Z(name).c_str(), nullptr, &type, reinterpret_cast<BYTE*>(buffer.data()),
+                         &size) != ERROR_SUCCESS)
         return {};
     return std::string(buffer.data()); // up to the first terminator, whether or not one was stored
 }
 
-void RegistryInterfaceStore::DeleteInventoryKey() { RegDeleteTreeA(HKEY_CURRENT_USER, kInventoryKey); }
+void RegistryInterfaceStore::DeleteInventoryKey() {
+    RegDeleteTreeA(HKEY_CURRENT_USER, kInventoryKey);
+}
 
 // ---- Files ---------------------------------------------------------------------------------------
 
@@ -138,7 +146,9 @@ bool Files::DirectoryExists(const std::string& path) {
     return a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_DIRECTORY);
 }
 
-bool Files::MakeDirectory(const std::string& path) { return CreateDirectoryA(path.c_str(), nullptr) != 0; }
+bool Files::MakeDirectory(const std::string& path) {
+    return CreateDirectoryA(path.c_str(), nullptr) != 0;
+}
 
 bool Files::FileExists(const std::string& path) {
     const DWORD a = GetFileAttributesA(path.c_str());
@@ -179,9 +189,9 @@ void Files::AppendToFile(const std::string& path, const std::string& text) {
 // ---- Shell, windows, keyboard, time, debugger ------------------------------------------------------
 
 bool ShellExecution::Execute(const std::string& file, const std::string& params, const std::string& workDir) {
-    const auto result = reinterpret_cast<INT_PTR>(ShellExecuteA(nullptr, "open", file.c_str(),
-                                                                params.empty() ? nullptr : params.c_str(),
-                                                                workDir.empty() ? nullptr : workDir.c_str(), SW_SHOWNORMAL));
+    const auto result = reinterpret_cast<INT_PTR>(
+        ShellExecuteA(nullptr, "open", file.c_str(), params.empty() ? nullptr : params.c_str(),
+                      workDir.empty() ? nullptr : workDir.c_str(), SW_SHOWNORMAL));
     return result > 32;
 }
 
@@ -189,9 +199,13 @@ WindowId TopLevelWindows::FindTopLevel(std::string_view title) {
     return reinterpret_cast<WindowId>(FindWindowA(nullptr, Z(title).c_str()));
 }
 
-WindowId TopLevelWindows::Foreground() { return reinterpret_cast<WindowId>(GetForegroundWindow()); }
+WindowId TopLevelWindows::Foreground() {
+    return reinterpret_cast<WindowId>(GetForegroundWindow());
+}
 
-bool AsyncKeyboard::IsKeyDown(int virtualKey) { return (GetAsyncKeyState(virtualKey) & 0x8000) != 0; }
+bool AsyncKeyboard::IsKeyDown(int virtualKey) {
+    return (GetAsyncKeyState(virtualKey) & 0x8000) != 0;
+}
 
 LocalTime SystemClock::Now() {
     SYSTEMTIME st{};
@@ -199,7 +213,9 @@ LocalTime SystemClock::Now() {
     return FromSystemTime(st);
 }
 
-std::uint32_t SystemClock::Ticks() { return GetTickCount(); }
+std::uint32_t SystemClock::Ticks() {
+    return GetTickCount();
+}
 
 std::string SystemClock::ShortDate(const LocalTime& t) {
     SYSTEMTIME st{};
@@ -215,7 +231,9 @@ std::string SystemClock::ShortDate(const LocalTime& t) {
     return std::string(buffer, static_cast<std::size_t>(n - 1));
 }
 
-void DebuggerOutput::Write(std::string_view line) { OutputDebugStringA(Z(line).c_str()); }
+void DebuggerOutput::Write(std::string_view line) {
+    OutputDebugStringA(Z(line).c_str());
+}
 
 // ---- Messages ------------------------------------------------------------------------------------
 
@@ -237,7 +255,9 @@ void ThreadMessagePump::ProcessMessages() {
     }
 }
 
-void ThreadMessagePump::WaitForMessage(unsigned ms) { MsgWaitForMultipleObjects(0, nullptr, FALSE, ms, QS_ALLINPUT); }
+void ThreadMessagePump::WaitForMessage(unsigned ms) {
+    MsgWaitForMultipleObjects(0, nullptr, FALSE, ms, QS_ALLINPUT);
+}
 
 // ---- Process -------------------------------------------------------------------------------------
 
@@ -281,7 +301,8 @@ VersionValues ReadVersionValues(const std::string& file) {
         v.build = LOWORD(fixed->dwFileVersionLS);
     }
     DWORD* translation = nullptr;
-    if (!VerQueryValueA(block.data(), "\\VarFileInfo\\Translation", reinterpret_cast<void**>(&translation), &len) ||
+    if (!VerQueryValueA(block.data(), "\\VarFileInfo\\Translation", reinterpret_cast<void**>(&translation),
+                        &len) ||
         len < sizeof(DWORD))
         return v;
     // The two 16-bit halves swapped: language first, then the code page.

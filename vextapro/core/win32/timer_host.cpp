@@ -8,7 +8,8 @@ namespace {
 constexpr char kClassName[] = "VextaProTimers";
 }
 
-WindowTimerHost::WindowTimerHost(std::function<void(const std::string&)> report) : report_(std::move(report)) {
+WindowTimerHost::WindowTimerHost(std::function<void(const std::string&)> report)
+    : report_(std::move(report)) {
     WNDCLASSA wc{};
     wc.lpfnWndProc = WndProc;
     wc.hInstance = GetModuleHandleA(nullptr);

@@ -49,6 +49,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
     TForm1 form(FormServices{profile, timers, clock, pump, files, shell, windows, keyboard, addOnInterface,
                              debugOutput, random, overlay, consolePicture, consoleDialogs, keys},
                 window, ProgramInfo{exe, ReadVersionValues(exe)});
+    window.SetConsolePicture(consolePicture);
     window.Attach(form);
     form.FormCreate();
     // Web pages: the hidden browser form is created here, after the main window.

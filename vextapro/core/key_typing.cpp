@@ -69,7 +69,9 @@ void ChatTyping::SendChatLine(std::string_view text, bool clearFirst, int channe
         channel = 5;
     const char key = ChannelKey(channel);
     typer_.TypeKeys(std::string(1, key));
-    typer_.TypeKeys(std::string(1, key) + std::string(text));
+    std::string line(1, key);
+    line.append(text);
+    typer_.TypeKeys(line);
 }
 
 } // namespace vp

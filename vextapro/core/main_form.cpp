@@ -33,9 +33,8 @@ TForm1::TForm1(const FormServices& services, FormView& view, ProgramInfo info)
       Typing(services.keys, [this](unsigned ms) { Delay(ms); }),
       Console(Overlay, services.consolePicture, Typing, PopupSpeed,
               ConsoleHost{[this] { return CurrentConsoleLook(); },
-                          [this](std::string_view line) { Debug(line); },
-                          [this](unsigned ms) { Delay(ms); },
-                          {}}),
+                          [this](std::string_view line) { Debug(line); }, [this](unsigned ms) { Delay(ms); },
+                          [this](bool shown) { SetConsoleShownFlag(shown); }}),
       services_(services), view_(view), info_(std::move(info)), ini_(services.profile),
       consoleDialogs_(services.consoleDialogs), chatTyping_(Typing, ClearLineText) {
     tmrStartupCompleted.OnTimer = [this] { tmrStartupCompletedTimer(); };

@@ -194,6 +194,8 @@ public:
     void TypeKeys(std::string_view text) { Typing.TypeKeys(text); }
     // The Console tab's choices as the picture uses them.
     ConsoleLook CurrentConsoleLook() const;
+    // Tells the hook library whether the console is shown (the key configuration block).
+    void SetConsoleShownFlag(bool shown);
     AboutInfo MakeAboutInfo() const;
 
     // ---- Process-wide values -------------------------------------------------------------------

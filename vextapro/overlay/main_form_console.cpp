@@ -41,6 +41,10 @@ ConsoleLook TForm1::CurrentConsoleLook() const {
     return look;
 }
 
+void TForm1::SetConsoleShownFlag(bool /*shown*/) {
+    // Key map: byte 1 of the key configuration block, then WriteKeyConfig.
+}
+
 // ---- Console tab --------------------------------------------------------------------------------
 
 void TForm1::cbDisplayTimeClick() {

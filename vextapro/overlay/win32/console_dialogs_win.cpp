@@ -46,7 +46,10 @@ std::optional<ConsoleColor> Win32ConsoleDialogs::PickColor(ConsoleColor current)
 std::optional<std::string> Win32ConsoleDialogs::PickConsoleBitmap(const std::string& initialDir) {
     char file[MAX_PATH] = "";
     // "description\0pattern\0\0"
-    std::string filter = std::string(kConsoleBitmapFilterText) + '\0' + kConsoleBitmapFilterPattern + '\0';
+    std::string filter = kConsoleBitmapFilterText;
+    filter += '\0';
+    filter += kConsoleBitmapFilterPattern;
+    filter += '\0';
     OPENFILENAMEA dialog{};
     dialog.lStructSize = sizeof dialog;
     dialog.hwndOwner = owner_;

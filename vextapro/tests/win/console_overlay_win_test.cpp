@@ -4,6 +4,7 @@
 #include "overlay/console_display.h"
 #include "overlay/win32/gdi_console_canvas.h"
 #include "overlay/win32/zephcomms_link.h"
+#include "named_view.h"
 #include "overlay_fakes.h"
 #include "win_temp_dir.h"
 
@@ -21,35 +22,6 @@ namespace vp {
 namespace {
 
 using testing::TempDir;
-
-// A block opened by name as the proxy opens it.
-class Block {
-public:
-    explicit Block(const char* name) : mapping_(OpenFileMappingA(FILE_MAP_ALL_ACCESS, FALSE, name)) {
-        if (mapping_)
-            view_ = static_cast<unsigned char*>(MapViewOfFile(mapping_, FILE_MAP_ALL_ACCESS, 0, 0, 0));
-        MEMORY_BASIC_INFORMATION info{};
-        if (view_ && VirtualQuery(view_, &info, sizeof info))
-            size_ = info.RegionSize;
-    }
-    ~Block() {
-        if (view_)
-            UnmapViewOfFile(view_);
-        if (mapping_)
-            CloseHandle(mapping_);
-    }
-    Block(const Block&) = delete;
-    Block& operator=(const Block&) = delete;
-    explicit operator bool() const { return view_ != nullptr; }
-    volatile unsigned char& operator[](std::size_t i) { return view_[i]; }
-    const unsigned char* Data() const { return view_; }
-    std::size_t Size() const { return size_; }
-
-private:
-    HANDLE mapping_;
-    unsigned char* view_ = nullptr;
-    std::size_t size_ = 0;
-};
 
 constexpr std::size_t kShow = offsetof(zeph::ControlBlock, ConsoleVisible);
 constexpr std::size_t kNew = offsetof(zeph::ControlBlock, NewBitmap);
@@ -92,21 +64,21 @@ TEST_F(Overlay, ThePictureReachesThePictureBlockOnlyWhileShown) {
     look.positionX = 7;
     console.Opacity = 99;
     console.RedrawConsole();
-    Block control(zeph::kControlBlockName);
+    NamedView control(zeph::kControlBlockName);
     ASSERT_TRUE(control);
     EXPECT_EQ(control[kMode], 1);
     EXPECT_EQ(control[kPosX], 7);
     EXPECT_EQ(control[kAlpha], 99);
     EXPECT_EQ(control[kNew], 0);
-    EXPECT_FALSE(Block(zeph::kPictureBlockName)); // nothing handed over yet
+    EXPECT_FALSE(NamedView(zeph::kPictureBlockName)); // nothing handed over yet
 
     console.ShowConsole();
     EXPECT_EQ(control[kShow], 1);
     EXPECT_EQ(control[kNew], 1);
     {
-        Block picture(zeph::kPictureBlockName);
+        NamedView picture(zeph::kPictureBlockName);
         ASSERT_TRUE(picture);
-        const auto checked = zeph::CheckPicture(picture.Data(), picture.Size());
+        const auto checked = zeph::CheckPicture(picture.view, picture.size);
         ASSERT_TRUE(checked);
         EXPECT_EQ(checked->info.Width, 513);
         EXPECT_EQ(checked->info.Height, 257);
@@ -129,7 +101,7 @@ TEST_F(Overlay, ThePictureReachesThePictureBlockOnlyWhileShown) {
 TEST_F(Overlay, TheOpeningSpeedIsHandedOverFirstAndThenOnlyWhenChanged) {
     look.openingSpeed = 128;
     console.ShowConsole();
-    Block control(zeph::kControlBlockName);
+    NamedView control(zeph::kControlBlockName);
     ASSERT_TRUE(control);
     EXPECT_EQ(control[kSpeed], 128);
     control[kSpeed] = 0; // a hand-over would show here
@@ -151,9 +123,9 @@ TEST_F(Overlay, TheBackgroundLoadPublishesTheVersion) {
                                  0,   0,   0,  0, 0, 0, 0, 0, 0,  0, 0,  0, 0, 0, 1,  2, 3, 0};
     TempDir::WriteFile(path, std::string(reinterpret_cast<const char*>(bmp), sizeof bmp));
     console.LoadConsoleBackground(path, "3.11");
-    Block control(zeph::kControlBlockName);
+    NamedView control(zeph::kControlBlockName);
     ASSERT_TRUE(control);
-    EXPECT_EQ(std::string(reinterpret_cast<const char*>(control.Data() + kVersion)), "3.11");
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(control.view + kVersion)), "3.11");
     EXPECT_EQ(control[offsetof(zeph::ControlBlock, ChannelF5Active)], 1);
 }
 

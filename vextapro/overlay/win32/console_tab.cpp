@@ -17,7 +17,7 @@ namespace {
 constexpr int kConsoleTab = static_cast<int>(Tab::tsConsole);
 constexpr char kPreviewClass[] = "VextaProConsolePreview";
 
-// Image1: the console picture stretched into the control; blank until the first composition.
+// Image1: the console picture stretched into the control.
 LRESULT CALLBACK PreviewProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     if (msg == WM_PAINT) {
         PAINTSTRUCT ps;
@@ -25,10 +25,8 @@ LRESULT CALLBACK PreviewProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) 
         RECT r;
         GetClientRect(hwnd, &r);
         auto* picture = reinterpret_cast<GdiConsoleCanvas*>(GetWindowLongPtrA(hwnd, GWLP_USERDATA));
-        if (picture && picture->Width() > 0)
+        if (picture)
             picture->Paint(dc, r);
-        else
-            FillRect(dc, &r, GetSysColorBrush(COLOR_BTNFACE));
         EndPaint(hwnd, &ps);
         return 0;
     }

@@ -172,11 +172,24 @@ BitmapHandle GdiConsoleCanvas::Handle() {
 }
 
 void GdiConsoleCanvas::Paint(HDC target, const RECT& dest) {
-    HDC dc = Select();
-    if (!dc)
-        return;
     SetStretchBltMode(target, HALFTONE);
     SetBrushOrgEx(target, 0, 0, nullptr);
+    HDC dc = Select();
+    if (!dc) {
+        // Nothing composed yet: the background where the normal console will show it.
+        HBRUSH key = CreateSolidBrush(kKeyColor);
+        ::FillRect(target, &dest, key);
+        DeleteObject(key);
+        if (background_) {
+            const int w = dest.right - dest.left, h = dest.bottom - dest.top;
+            SelectedBitmap source(background_);
+            BITMAP info{};
+            GetObjectA(background_, sizeof info, &info);
+            StretchBlt(target, dest.left, dest.top, MulDiv(w, 256, 513), MulDiv(h, 256, 257), source.Dc(), 0,
+                       0, info.bmWidth, info.bmHeight, SRCCOPY);
+        }
+        return;
+    }
     StretchBlt(target, dest.left, dest.top, dest.right - dest.left, dest.bottom - dest.top, dc, 0, 0, width_,
                height_, SRCCOPY);
     Deselect();

@@ -27,7 +27,8 @@ public:
     void TextRect(const PixelRect& clip, int x, int y, std::string_view text) override;
     BitmapHandle Handle() override;
 
-    // Draws the picture stretched into `dest` of `target` (the Console tab's preview).
+    // Draws the picture stretched into `dest` of `target` (the Console tab's preview); before the
+    // first composition, the background as the normal console will show it.
     void Paint(HDC target, const RECT& dest);
     int Width() const { return width_; }
     int Height() const { return height_; }

@@ -28,11 +28,13 @@ void TForm1::LoadConsoleBackground() {
 }
 
 ConsoleLook TForm1::CurrentConsoleLook() const {
+    // A colour is 0x00BBGGRR: whatever else a settings file holds in the top byte is dropped.
+    const auto colour = [](int tag) { return static_cast<ConsoleColor>(tag) & 0xFFFFFFu; };
     ConsoleLook look;
     look.font = {ConsoleFontName, ConsoleFontSize, ConsoleFontBold, ConsoleFontItalic};
-    look.textColor = static_cast<ConsoleColor>(btnTextColor.Tag);
-    look.highlightColor = static_cast<ConsoleColor>(btnHighLightColor.Tag);
-    look.markColor = static_cast<ConsoleColor>(btnTextMarkColor.Tag);
+    look.textColor = colour(btnTextColor.Tag);
+    look.highlightColor = colour(btnHighLightColor.Tag);
+    look.markColor = colour(btnTextMarkColor.Tag);
     look.wide = cbWideConsole.Checked();
     look.positionX = seConsPosX.Value();
     look.positionY = seConsPosY.Value();

@@ -178,6 +178,16 @@ TEST(ConsoleTab, FontBitmapAndColourButtonsReloadTheBackgroundAndRedraw) {
     EXPECT_EQ(h.overlay.CallsOf("SetVextaVersion").size(), 5u); // creation + four clicks
 }
 
+TEST(ConsoleTab, AColourWithJunkInItsTopByteDrawsInItsRgbPart) {
+    FormHarness h;
+    h.ini.Set("Console", "TextColor", "-1");
+    TForm1& f = h.Start();
+    f.Console.Page.SetConsoleStatusLine("status");
+    f.RedrawConsole();
+    ASSERT_EQ(h.canvas.texts.size(), 1u);
+    EXPECT_EQ(h.canvas.texts[0].color, 0xFFFFFFu);
+}
+
 TEST(ConsoleTab, AnUnreadableBitmapKeepsThePreviousBackgroundAndReportsTheError) {
     FormHarness h;
     TForm1& f = h.Start();

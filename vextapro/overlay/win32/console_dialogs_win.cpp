@@ -23,12 +23,8 @@ std::optional<ConsoleFont> Win32ConsoleDialogs::PickFont(const ConsoleFont& curr
     dialog.Flags = CF_SCREENFONTS | CF_INITTOLOGFONTSTRUCT;
     if (!ChooseFontA(&dialog))
         return std::nullopt;
-    ConsoleFont chosen;
-    chosen.name = font.lfFaceName;
-    chosen.size = dialog.iPointSize > 0 ? (dialog.iPointSize + 5) / 10 : current.size; // tenths of a point
-    chosen.bold = font.lfWeight >= FW_BOLD;
-    chosen.italic = font.lfItalic != 0;
-    return chosen;
+    const int size = dialog.iPointSize > 0 ? (dialog.iPointSize + 5) / 10 : current.size; // tenths of a point
+    return ConsoleFont{std::string(font.lfFaceName), size, font.lfWeight >= FW_BOLD, font.lfItalic != 0};
 }
 
 std::optional<ConsoleColor> Win32ConsoleDialogs::PickColor(ConsoleColor current) {

@@ -10,6 +10,7 @@ namespace {
 
 constexpr D3DCOLOR kTransparentKey = 0xFF010101; // RGB(1,1,1)
 constexpr D3DCOLOR kCopyKey = 0xFF000000;
+constexpr int kSpriteSlot = 0; // the console's quad in the shared sprite
 
 // One opening counter for every console of the process.
 OpeningCounter g_opening;
@@ -83,7 +84,7 @@ void CZEPHConsole::DrawConsole(bool onStation) {
     ScreenSize screen;
     if (sprite_->Begin(&screen)) {
         const ConsoleQuad q = ComputeConsoleQuad(screen, px, py, wide, factor);
-        sprite_->Draw(texture_, kConsoleTextureWidth, kConsoleTextureHeight,
+        sprite_->Draw(kSpriteSlot, texture_, kConsoleTextureWidth, kConsoleTextureHeight,
                       {0, 0, q.sourceWidth, q.sourceHeight}, float(q.left), float(q.top), float(q.width),
                       float(q.height), colour);
         sprite_->End();

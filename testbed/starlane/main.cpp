@@ -19,6 +19,17 @@ double Milliseconds(LARGE_INTEGER from, LARGE_INTEGER to, LARGE_INTEGER frequenc
     return double(to.QuadPart - from.QuadPart) * 1000.0 / double(frequency.QuadPart);
 }
 
+// Processor time of the whole process (every thread, the renderer's included) in ms.
+double ProcessCpuMs() {
+    FILETIME created, exited, kernel, user;
+    if (!GetProcessTimes(GetCurrentProcess(), &created, &exited, &kernel, &user))
+        return 0;
+    const auto ms = [](FILETIME t) {
+        return double(ULONGLONG(t.dwHighDateTime) << 32 | t.dwLowDateTime) / 1e4;
+    };
+    return ms(kernel) + ms(user);
+}
+
 class Events {
 public:
     explicit Events(const std::string& prefix)
@@ -94,6 +105,7 @@ int Run(const Options& options) {
     LARGE_INTEGER frequency;
     QueryPerformanceFrequency(&frequency);
     std::vector<double> times;
+    double cpuAtWarmUp = ProcessCpuMs();
     int frame = 0, eventCaptures = 0;
     bool captureNext = false, running = status == 0;
     auto save = [&](const std::string& path) {
@@ -127,6 +139,8 @@ int Run(const Options& options) {
         QueryPerformanceCounter(&end);
         ++frame;
         times.push_back(Milliseconds(start, end, frequency));
+        if (frame == options.warmup)
+            cpuAtWarmUp = ProcessCpuMs();
         if (options.frameTimes)
             std::printf("starlane: frame %d: %.3f ms\n", frame, times.back());
 
@@ -149,15 +163,23 @@ int Run(const Options& options) {
             low = std::min(low, times[i]);
             high = std::max(high, times[i]);
         }
-        std::printf("starlane: frames %d, mean frame time %.4f ms over %zu frames (min %.3f, max %.3f)\n",
-                    frame, sum / double(times.size() - skip), times.size() - skip, low, high);
+        const double measured = double(times.size() - skip);
+        std::printf("starlane: frames %d, mean frame time %.4f ms over %zu frames (min %.3f, max %.3f), "
+                    "processor time %.4f ms a frame\n",
+                    frame, sum / measured, times.size() - skip, low, high,
+                    (ProcessCpuMs() - cpuAtWarmUp) / measured);
     } else {
         std::printf("starlane: frames %d\n", frame);
     }
     std::fflush(stdout);
     scene.Release();
-    device->Release();
+    // Whatever still holds the device now (an overlay included) is a leak: the run fails.
+    const ULONG left = device->Release();
     d3d->Release();
+    if (left != 0) {
+        std::fprintf(stderr, "starlane: the device still had %lu references at the end\n", left);
+        return 4;
+    }
     return status;
 }
 

@@ -13,6 +13,9 @@
 //                    game when that file is written), NAME.quit (set it to end the game)
 //   --warmup N       frames left out of the mean frame time (default 10)
 //   --frame-times    print the time of every frame
+//
+// Exit codes: 0 done, 2 bad arguments, 3 Direct3D failed, 4 the device was still referenced at the
+// end (something leaked a reference).
 #pragma once
 
 #include <optional>

@@ -2,10 +2,13 @@
 
 #include "frame_stats.h"
 
+#include <cstring>
+
 namespace zeph::d3dx {
 
 Sprite::~Sprite() {
     ForgetDeviceState();
+    SafeRelease(quads_);
 }
 
 void Sprite::ForgetDeviceState() {
@@ -122,23 +125,48 @@ bool Sprite::Begin(ScreenSize* backBuffer) {
     return true;
 }
 
-void Sprite::Draw(IDirect3DTexture8* texture, int texW, int texH, TexelRect source, float x, float y,
-                  float width, float height, D3DCOLOR colour) {
+bool Sprite::WriteQuad(int slot, const Vertex (&quad)[4]) {
+    if (!quads_) {
+        if (FAILED(device_->CreateVertexBuffer(kSlots * 4 * sizeof(Vertex), D3DUSAGE_WRITEONLY, kFvf,
+                                               D3DPOOL_MANAGED, &quads_))) {
+            quads_ = nullptr;
+            return false;
+        }
+        stats::CountResource();
+        std::memset(written_, 0, sizeof written_);
+    } else if (std::memcmp(written_[slot], quad, sizeof quad) == 0) {
+        return true;
+    }
+    BYTE* data = nullptr;
+    if (FAILED(quads_->Lock(UINT(slot * sizeof quad), sizeof quad, &data, 0)))
+        return false;
+    std::memcpy(data, quad, sizeof quad);
+    quads_->Unlock();
+    std::memcpy(written_[slot], quad, sizeof quad);
+    return true;
+}
+
+void Sprite::Draw(int slot, IDirect3DTexture8* texture, int texW, int texH, TexelRect source, float x,
+                  float y, float width, float height, D3DCOLOR colour) {
+    if (slot < 0 || slot >= kSlots)
+        return;
     // Pixel centres sit at half coordinates: shifting by half a pixel maps texels 1:1.
     const float left = x - 0.5f, top = y - 0.5f, right = left + width, bottom = top + height;
     const float u0 = float(source.left) / float(texW), u1 = float(source.right) / float(texW);
     const float v0 = float(source.top) / float(texH), v1 = float(source.bottom) / float(texH);
-    quad_[0] = {left, top, 0.0f, 1.0f, colour, u0, v0};
-    quad_[1] = {right, top, 0.0f, 1.0f, colour, u1, v0};
-    quad_[2] = {left, bottom, 0.0f, 1.0f, colour, u0, v1};
-    quad_[3] = {right, bottom, 0.0f, 1.0f, colour, u1, v1};
+    const Vertex quad[4] = {{left, top, 0.0f, 1.0f, colour, u0, v0},
+                            {right, top, 0.0f, 1.0f, colour, u1, v0},
+                            {left, bottom, 0.0f, 1.0f, colour, u0, v1},
+                            {right, bottom, 0.0f, 1.0f, colour, u1, v1}};
+    if (!WriteQuad(slot, quad))
+        return;
     device_->SetTexture(0, texture);
-    device_->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, quad_, sizeof(Vertex));
+    device_->SetStreamSource(0, quads_, sizeof(Vertex));
+    device_->DrawPrimitive(D3DPT_TRIANGLESTRIP, UINT(slot * 4), 2);
 }
 
 void Sprite::End() {
     device_->ApplyStateBlock(savedStates_);
-    // Drawing from user memory unbinds stream 0: give the game its vertex buffer back.
     device_->SetStreamSource(0, savedStream_, savedStride_);
     device_->SetViewport(&savedViewport_);
     if (targetChanged_ && savedTarget_)

@@ -49,10 +49,14 @@ struct TexelRect {
 
 // Draws textured, tinted quads over the back buffer with pre-transformed vertices. Begin saves
 // everything it changes (the states in a recorded state block, render target, viewport and the
-// vertex stream), End puts it all back. Nothing is created per frame: the two state blocks are
-// recorded on first use and kept.
+// vertex stream), End puts it all back. Nothing is created per frame: the two state blocks and a
+// small vertex buffer in the managed pool are made on first use and kept. Each overlay draws its
+// quad in a slot of its own, and a slot's vertices are written only when its quad changes, so
+// a steady frame never locks the buffer.
 class Sprite {
 public:
+    static constexpr int kSlots = 8;
+
     explicit Sprite(IDirect3DDevice8* device) : device_(device) {}
     ~Sprite();
     Sprite(const Sprite&) = delete;
@@ -63,9 +67,10 @@ public:
     // Saves the device state and sets the sprite's own; reports the back buffer's size. False
     // (and nothing to End) when the state cannot be saved.
     bool Begin(ScreenSize* backBuffer);
-    // Draws `source` of a texW x texH texture into the screen rectangle, modulated by `colour`.
-    void Draw(IDirect3DTexture8* texture, int texW, int texH, TexelRect source, float x, float y, float width,
-              float height, D3DCOLOR colour);
+    // Draws `source` of a texW x texH texture into the screen rectangle, modulated by `colour`,
+    // from quad slot `slot` (0 to kSlots - 1).
+    void Draw(int slot, IDirect3DTexture8* texture, int texW, int texH, TexelRect source, float x, float y,
+              float width, float height, D3DCOLOR colour);
     void End();
 
 private:
@@ -78,6 +83,7 @@ private:
 
     bool RecordStateBlocks();
     void SetSpriteStates();
+    bool WriteQuad(int slot, const Vertex (&quad)[4]);
 
     IDirect3DDevice8* device_;
     DWORD savedStates_ = 0;
@@ -88,7 +94,8 @@ private:
     D3DVIEWPORT8 savedViewport_{};
     IDirect3DVertexBuffer8* savedStream_ = nullptr;
     UINT savedStride_ = 0;
-    Vertex quad_[4]{};
+    IDirect3DVertexBuffer8* quads_ = nullptr;
+    Vertex written_[kSlots][4]{};
 };
 
 // Text drawn by GDI into a DIB and kept in a managed texture: white glyphs whose alpha is their

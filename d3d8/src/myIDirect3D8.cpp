@@ -16,19 +16,24 @@ myIDirect3D8::~myIDirect3D8() {
 
 HRESULT myIDirect3D8::QueryInterface(REFIID riid, void** ppvObj) {
     const HRESULT hr = real_->QueryInterface(riid, ppvObj);
-    if (SUCCEEDED(hr))
+    if (SUCCEEDED(hr)) {
         *ppvObj = this;
+        ++references_;
+    }
     return hr;
 }
 
 ULONG myIDirect3D8::AddRef() {
+    ++references_;
     return real_->AddRef();
 }
 
 ULONG myIDirect3D8::Release() {
+    // A device keeps the system's object alive: the wrapper goes with the game's last reference.
+    const ULONG held = --references_;
     const ULONG count = real_->Release();
     ZephLog("ZEPH:myIDirect3D8: Release called. Retval=%i", int(count));
-    if (count == 0) {
+    if (held == 0) {
         if (gl_pmyIDirect3D8 == this)
             gl_pmyIDirect3D8 = nullptr;
         delete this;

@@ -1,5 +1,6 @@
 // The Direct3D 8 object handed to the game: every method forwards to the system's object;
-// CreateDevice wraps the device it creates.
+// QueryInterface answers with the wrapper, AddRef and Release also count the game's references
+// to the wrapper, CreateDevice wraps the device it creates.
 #pragma once
 
 #include <windows.h>
@@ -42,6 +43,7 @@ public:
 
 private:
     IDirect3D8* real_;
+    ULONG references_ = 1; // held by the game on this wrapper
 };
 
 } // namespace zeph

@@ -19,21 +19,28 @@ myIDirect3DDevice8::~myIDirect3DDevice8() {
 
 HRESULT myIDirect3DDevice8::QueryInterface(REFIID riid, void** ppvObject) {
     const HRESULT hr = real_->QueryInterface(riid, ppvObject);
-    if (SUCCEEDED(hr))
+    if (SUCCEEDED(hr)) {
         *ppvObject = this;
+        ++references_;
+    }
     return hr;
 }
 
 ULONG myIDirect3DDevice8::AddRef() {
+    ++references_;
     return real_->AddRef();
 }
 
 ULONG myIDirect3DDevice8::Release() {
-    // The overlays' textures hold the device: they go first so that the count can reach zero.
-    graphics_->ReleaseOverlays();
+    // When the game lets go of its last reference, the overlays go first: their resources hold
+    // the device too, and the count could not reach zero with them alive. A Release that leaves
+    // the game references keeps the overlays.
+    const ULONG held = --references_;
+    if (held == 0)
+        graphics_->ReleaseOverlays();
     const ULONG count = real_->Release();
     ZephLog("ZEPH:myIDirect3DDevice8::Release called. Retval=%i", int(count));
-    if (count == 0) {
+    if (held == 0) {
         if (gl_pmyIDirect3DDevice8 == this)
             gl_pmyIDirect3DDevice8 = nullptr;
         delete this;

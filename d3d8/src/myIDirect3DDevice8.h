@@ -1,7 +1,7 @@
 // The Direct3D 8 device handed to the game. Methods in the interface's order; every one forwards
-// to the system's device except QueryInterface (answers with the wrapper), Release (tears the
-// overlays down first), Reset (drops the overlays' recorded state first) and Present (draws the
-// overlays first).
+// to the system's device except QueryInterface (answers with the wrapper), AddRef and Release
+// (also count the game's references to the wrapper; the last release tears the overlays down
+// first), Reset (drops the overlays' recorded state first) and Present (draws the overlays first).
 #pragma once
 
 #include <windows.h>
@@ -151,6 +151,7 @@ public:
 private:
     IDirect3DDevice8* real_;
     CGraphics* graphics_;
+    ULONG references_ = 1; // held by the game on this wrapper
 };
 
 } // namespace zeph

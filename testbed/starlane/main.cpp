@@ -1,6 +1,8 @@
 // starlane.exe: the stand-in game. See options.h for its command line; keys: Esc quits, F9
 // switches between flight and docked, F11 saves the next frame. Prints one line per capture and
 // a frame-time summary at the end.
+#include <initguid.h> // defines the interface ids of d3d8.h here
+
 #include "capture.h"
 #include "game_window.h"
 #include "options.h"
@@ -88,6 +90,13 @@ int Run(const Options& options) {
         d3d->Release();
         return 3;
     }
+    // The device answers QueryInterface for its own interface with itself (a proxy's wrapper too).
+    void* same = nullptr;
+    if (FAILED(device->QueryInterface(IID_IDirect3DDevice8, &same)) || same != device) {
+        std::fprintf(stderr, "starlane: QueryInterface did not give the device back\n");
+        return 6;
+    }
+    device->Release();
     std::printf("starlane: %dx%d, format %d, %s\n", options.width, options.height, int(mode.Format),
                 options.docked ? "docked" : "flight");
     std::fflush(stdout);
@@ -150,6 +159,14 @@ int Run(const Options& options) {
             captureNext = false;
             save(options.out + "_event" + std::to_string(++eventCaptures) + ".bmp");
             events.Captured();
+        }
+        if (frame == options.resetAt) {
+            if (FAILED(hr = device->Reset(&pp))) {
+                std::fprintf(stderr, "starlane: Reset failed (0x%08lx)\n", static_cast<unsigned long>(hr));
+                status = 5;
+                running = false;
+            }
+            scene.ApplyState();
         }
         if (options.frames > 0 && frame >= options.frames)
             running = false;

@@ -32,7 +32,7 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
         } else if (a == "--frame-times") {
             o.frameTimes = true;
         } else if (a == "--size" || a == "--frames" || a == "--capture-at" || a == "--out" ||
-                   a == "--events" || a == "--warmup") {
+                   a == "--events" || a == "--warmup" || a == "--reset-at") {
             if (!hasValue)
                 return bad("needs a value");
             ++i;
@@ -49,6 +49,9 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
                 if (!ToInt(value, 1, 100000000, &f))
                     return bad("expects a frame number from 1");
                 o.captureAt.push_back(f);
+            } else if (a == "--reset-at") {
+                if (!ToInt(value, 1, 100000000, &o.resetAt))
+                    return bad("expects a frame number from 1");
             } else if (a == "--warmup") {
                 if (!ToInt(value, 0, 100000000, &o.warmup))
                     return bad("expects a frame count");

@@ -1,7 +1,7 @@
 // Command line of the stand-in game.
 //
 //   starlane.exe [--size WxH] [--docked] [--frames N] [--capture-at N]... [--out PREFIX]
-//                [--events NAME] [--warmup N] [--frame-times]
+//                [--events NAME] [--warmup N] [--frame-times] [--reset-at N]
 //
 //   --size WxH       back buffer and window client size (default 800x600)
 //   --docked         start docked (depth buffering on); F9 switches between docked and flight
@@ -13,9 +13,11 @@
 //                    game when that file is written), NAME.quit (set it to end the game)
 //   --warmup N       frames left out of the mean frame time (default 10)
 //   --frame-times    print the time of every frame
+//   --reset-at N     reset the device after frame N (as a game does on a mode change)
 //
 // Exit codes: 0 done, 2 bad arguments, 3 Direct3D failed, 4 the device was still referenced at the
-// end (something leaked a reference).
+// end (something leaked a reference), 5 the device Reset failed, 6 the device did not answer
+// QueryInterface with itself.
 #pragma once
 
 #include <optional>
@@ -34,6 +36,7 @@ struct Options {
     std::string events = "Starlane";
     int warmup = 10;
     bool frameTimes = false;
+    int resetAt = 0;
 };
 
 // The options, or nothing with a message in *error.

@@ -115,8 +115,12 @@ HRESULT Scene::Create(IDirect3DDevice8* device, int width, int height) {
         return hr;
     FillVertices(reinterpret_cast<Vertex*>(data));
     vertices_->Unlock();
+    ApplyState();
+    return D3D_OK;
+}
 
-    // State set once for the whole run.
+// State set once for the whole run (and after a Reset).
+void Scene::ApplyState() {
     device_->SetStreamSource(0, vertices_, sizeof(Vertex));
     device_->SetVertexShader(kFvf);
     device_->SetTexture(0, texture_);
@@ -134,7 +138,6 @@ HRESULT Scene::Create(IDirect3DDevice8* device, int width, int height) {
     const D3DMATRIX view = ToD3D(zeph::MatrixIdentity());
     device_->SetTransform(D3DTS_VIEW, &view);
     SetDocked(docked_);
-    return D3D_OK;
 }
 
 void Scene::Release() {

@@ -19,6 +19,8 @@ public:
     Scene& operator=(const Scene&) = delete;
 
     HRESULT Create(IDirect3DDevice8* device, int width, int height);
+    // Sets the state the scene relies on; again after a device Reset, which clears all state.
+    void ApplyState();
     void Release();
     // Switches depth buffering on (docked) or off (flight).
     void SetDocked(bool docked);

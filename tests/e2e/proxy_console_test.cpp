@@ -83,7 +83,8 @@ int ChangedOutside(const Image& shot, const Image& reference, Box box) {
 
 TEST_F(ProxyConsole, WideConsoleInFlightAtItsPlaceWithTheKeyColourTransparent) {
     StartComms(5, 10, 255, 255, 255, 255, true, 0);
-    const Image shot = Shot(true, "");
+    // The game resets its device on the way: the overlay's resources need nothing from a Reset.
+    const Image shot = Shot(true, "--reset-at 10");
     const Image ref = Shot(false, "");
     ASSERT_EQ(shot.width(), 800);
     const int x0 = 40, y0 = 80; // 8 reference pixels a unit

@@ -8,10 +8,10 @@ namespace {
 
 TEST(StarlaneOptions, ParsesEveryOption) {
     std::string error;
-    const auto o =
-        ParseOptions({"--size", "1024x768", "--docked", "--frames", "40", "--capture-at", "5", "--capture-at",
-                      "30", "--out", "C:\\tmp\\shot", "--events", "T1", "--warmup", "3", "--frame-times"},
-                     &error);
+    const auto o = ParseOptions({"--size", "1024x768", "--docked", "--frames", "40", "--capture-at", "5",
+                                 "--capture-at", "30", "--out", "C:\\tmp\\shot", "--events", "T1", "--warmup",
+                                 "3", "--frame-times", "--reset-at", "7"},
+                                &error);
     ASSERT_TRUE(o) << error;
     EXPECT_EQ(o->width, 1024);
     EXPECT_EQ(o->height, 768);
@@ -22,6 +22,7 @@ TEST(StarlaneOptions, ParsesEveryOption) {
     EXPECT_EQ(o->events, "T1");
     EXPECT_EQ(o->warmup, 3);
     EXPECT_TRUE(o->frameTimes);
+    EXPECT_EQ(o->resetAt, 7);
     const auto d = ParseOptions({}, &error);
     ASSERT_TRUE(d);
     EXPECT_EQ(d->width, 800);

@@ -9,7 +9,7 @@ set -u
 . "$(dirname "$0")/../scripts/lib.sh"
 : "${WINE:?run through scripts/bench}"
 bin=$VP_ROOT/build/win64/bin
-comms=${VP_COMMS_DLL:-$bin/bringup/zephcomms.dll}
+comms=$bin/zephcomms.dll
 work=$VP_ROOT/build/win64/bench/proxy_frames
 frames=${FRAMES:-600}
 warmup=${WARMUP:-60}

@@ -1,2 +1,39 @@
+// linefold: word-wraps a text data file to the width of the in-game console.
+// The standard streams are switched to binary so that every line end is written as the CR LF
+// the program itself puts there, byte for byte the same in the Windows and the native build.
+#include "app.h"
+
 #include <cstdio>
-int main() { std::puts("linefold"); return 0; }
+#include <string_view>
+#include <vector>
+
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+#endif
+
+namespace {
+
+class StdStream : public linefold::ByteSink {
+public:
+    explicit StdStream(std::FILE* f) : f_(f) {}
+    bool write(std::string_view bytes) override {
+        return std::fwrite(bytes.data(), 1, bytes.size(), f_) == bytes.size() && std::fflush(f_) == 0;
+    }
+
+private:
+    std::FILE* f_;
+};
+
+} // namespace
+
+int main(int argc, char** argv) {
+#ifdef _WIN32
+    _setmode(_fileno(stdout), _O_BINARY);
+    _setmode(_fileno(stderr), _O_BINARY);
+#endif
+    std::vector<std::string_view> args(argv + 1, argv + argc);
+    StdStream out(stdout);
+    StdStream err(stderr);
+    return linefold::run(args, out, err);
+}

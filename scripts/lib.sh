@@ -7,6 +7,16 @@ VP_JOBS=${VP_JOBS:-$(nproc 2>/dev/null || echo 2)}
 
 vp_say() { printf '== %s\n' "$*"; }
 
+# Wine now and then fails to start a process ("failed to map the shared user data") when address
+# randomisation puts something where Wine needs its fixed mappings. The scripts re-run themselves
+# without randomisation (inherited by everything they start): vp_no_aslr "$@" right after sourcing.
+vp_no_aslr() {
+    if [ -z "${VP_NO_ASLR:-}" ] && command -v setarch >/dev/null && setarch "$(uname -m)" -R true 2>/dev/null; then
+        export VP_NO_ASLR=1
+        exec setarch "$(uname -m)" -R "$0" "$@"
+    fi
+}
+
 # ---- stage timing ---------------------------------------------------------------------------
 VP_STAGE_NAME=""
 VP_STAGE_START=0
@@ -60,6 +70,7 @@ vp_deps() {
     [ -x /usr/bin/convert ] || need+=(imagemagick)
     command -v python3 >/dev/null || need+=(python3)
     command -v fold >/dev/null || need+=(coreutils)
+    [ -x /usr/bin/time ] || need+=(time)
     [ -f /usr/src/googletest/CMakeLists.txt ] || need+=(googletest)
     if [ ${#need[@]} -gt 0 ]; then
         vp_say "installing: ${need[*]}"

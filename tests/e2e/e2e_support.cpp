@@ -1,6 +1,6 @@
 #include "e2e_support.h"
 
-#include "picture_pixels.h"
+#include <common/shared_layout.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -70,16 +70,16 @@ std::optional<Image> Image::Load(const std::string& path) {
     while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0)
         bytes.insert(bytes.end(), buffer, buffer + n);
     std::fclose(f);
-    const auto src = zeph::CheckFileImage(bytes.data(), bytes.size());
-    if (!src)
+    const auto picture = zeph::CheckPicture(bytes.data(), bytes.size());
+    if (!picture)
         return std::nullopt;
     Image image;
-    image.width_ = src->info.Width;
-    image.height_ = src->info.Height < 0 ? -src->info.Height : src->info.Height;
+    image.width_ = picture->info.Width;
+    image.height_ = picture->info.Height < 0 ? -picture->info.Height : picture->info.Height;
     image.pixels_.resize(std::size_t(image.width_) * image.height_);
     for (int y = 0; y < image.height_; ++y)
         for (int x = 0; x < image.width_; ++x)
-            image.pixels_[std::size_t(y) * image.width_ + x] = zeph::SourcePixel(*src, x, y) & 0xFFFFFF;
+            image.pixels_[std::size_t(y) * image.width_ + x] = zeph::PixelRgb(bytes.data(), *picture, x, y);
     return image;
 }
 

@@ -164,6 +164,16 @@ inline std::size_t PixelBytes(std::int32_t width, std::int32_t height, std::uint
     return ((std::size_t(bitCount) * w + 31) / 32) * 4 * h;
 }
 
+// The file header that precedes a packed bitmap (information header, colour table, pixels) of
+// `packedSize` bytes in the picture block.
+inline PictureFileHeader PictureFileHeaderFor(const PictureInfoHeader& info, std::size_t packedSize) {
+    PictureFileHeader f{};
+    f.Type = kBmpType;
+    f.Size = std::uint32_t(packedSize + kFileHeaderSize);
+    f.OffBits = std::uint32_t(kFileHeaderSize + info.Size + ColourTableBytes(info));
+    return f;
+}
+
 // Where a checked picture's parts lie inside the block.
 struct PictureView {
     PictureFileHeader file;
@@ -208,6 +218,44 @@ inline std::optional<PictureView> CheckPicture(const unsigned char* block, std::
         pixels > v.length - v.pixelsOffset)
         return std::nullopt;
     return v;
+}
+
+// The colour of pixel (x, y) of a picture that CheckPicture accepted, as 0x00RRGGBB; y = 0 is the
+// top row whichever way the rows are stored. 16-bit pixels are 5-5-5, each channel widened to
+// 8 bits; palette pixels look their colour up in the table (0 when the index lies past it).
+// The caller keeps x and y inside the picture.
+inline std::uint32_t PixelRgb(const unsigned char* block, const PictureView& v, int x, int y) {
+    const PictureInfoHeader& h = v.info;
+    const std::size_t stride = PixelBytes(h.Width, 1, h.BitCount);
+    const std::size_t row = h.Height > 0 ? std::size_t(h.Height - 1 - y) : std::size_t(y);
+    const unsigned char* line = block + v.pixelsOffset + row * stride;
+    const auto rgb = [](unsigned r, unsigned g, unsigned b) { return std::uint32_t(r << 16 | g << 8 | b); };
+    std::size_t index = 0;
+    switch (h.BitCount) {
+    case 32:
+    case 24: {
+        const unsigned char* p = line + std::size_t(x) * (h.BitCount / 8);
+        return rgb(p[2], p[1], p[0]);
+    }
+    case 16: {
+        const unsigned p = unsigned(line[2 * x]) | unsigned(line[2 * x + 1]) << 8;
+        const auto widen = [](unsigned c) { return (c << 3) | (c >> 2); };
+        return rgb(widen(p >> 10 & 31), widen(p >> 5 & 31), widen(p & 31));
+    }
+    case 8:
+        index = line[x];
+        break;
+    case 4:
+        index = (line[x / 2] >> (x % 2 == 0 ? 4 : 0)) & 15;
+        break;
+    default: // 1
+        index = (line[x / 8] >> (7 - x % 8)) & 1;
+        break;
+    }
+    if ((index + 1) * 4 > ColourTableBytes(h))
+        return 0;
+    const unsigned char* entry = block + kFileHeaderSize + kInfoHeaderSize + index * 4;
+    return rgb(entry[2], entry[1], entry[0]);
 }
 
 } // namespace zeph

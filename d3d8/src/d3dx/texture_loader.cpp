@@ -6,8 +6,8 @@ namespace zeph::d3dx {
 
 namespace {
 
-HRESULT FillTexture(IDirect3DDevice8* device, const BitmapSource& src, UINT width, UINT height,
-                    D3DCOLOR colourKey, IDirect3DTexture8** texture) {
+HRESULT FillTexture(IDirect3DDevice8* device, const unsigned char* image, const PictureView& picture,
+                    UINT width, UINT height, D3DCOLOR colourKey, IDirect3DTexture8** texture) {
     if (*texture) {
         D3DSURFACE_DESC desc;
         if (FAILED((*texture)->GetLevelDesc(0, &desc)) || desc.Width != width || desc.Height != height ||
@@ -27,8 +27,8 @@ HRESULT FillTexture(IDirect3DDevice8* device, const BitmapSource& src, UINT widt
     const HRESULT hr = (*texture)->LockRect(0, &locked, nullptr, 0);
     if (FAILED(hr))
         return hr;
-    CopyToSurface(src, static_cast<unsigned char*>(locked.pBits), std::size_t(locked.Pitch), int(width),
-                  int(height), PixelFormat::A8R8G8B8, colourKey);
+    CopyToSurface(image, picture, static_cast<unsigned char*>(locked.pBits), std::size_t(locked.Pitch),
+                  int(width), int(height), PixelFormat::A8R8G8B8, colourKey);
     (*texture)->UnlockRect(0);
     return D3D_OK;
 }
@@ -59,10 +59,10 @@ bool ToPixelFormat(D3DFORMAT format, PixelFormat* out) {
 
 HRESULT FillTextureFromFileImage(IDirect3DDevice8* device, const unsigned char* image, std::size_t length,
                                  UINT width, UINT height, D3DCOLOR colourKey, IDirect3DTexture8** texture) {
-    const std::optional<BitmapSource> src = CheckFileImage(image, length);
-    if (!src)
+    const std::optional<PictureView> picture = CheckPicture(image, length);
+    if (!picture)
         return D3DERR_INVALIDCALL;
-    return FillTexture(device, *src, width, height, colourKey, texture);
+    return FillTexture(device, image, *picture, width, height, colourKey, texture);
 }
 
 HRESULT FillTextureFromResource(IDirect3DDevice8* device, HMODULE module, int id, UINT width, UINT height,
@@ -72,11 +72,9 @@ HRESULT FillTextureFromResource(IDirect3DDevice8* device, HMODULE module, int id
     const void* data = loaded ? LockResource(loaded) : nullptr;
     if (!data)
         return D3DERR_NOTFOUND;
-    const std::optional<BitmapSource> src =
-        CheckPackedDib(static_cast<const unsigned char*>(data), SizeofResource(module, info));
-    if (!src)
-        return D3DERR_INVALIDCALL;
-    return FillTexture(device, *src, width, height, colourKey, texture);
+    const std::vector<unsigned char> image =
+        FileImageOfPackedBitmap(static_cast<const unsigned char*>(data), SizeofResource(module, info));
+    return FillTextureFromFileImage(device, image.data(), image.size(), width, height, colourKey, texture);
 }
 
 HRESULT LoadSurfaceFromFileImage(IDirect3DSurface8* surface, const unsigned char* image, std::size_t length,
@@ -88,15 +86,15 @@ HRESULT LoadSurfaceFromFileImage(IDirect3DSurface8* surface, const unsigned char
     PixelFormat format;
     if (!ToPixelFormat(desc.Format, &format))
         return D3DERR_INVALIDCALL;
-    const std::optional<BitmapSource> src = CheckFileImage(image, length);
-    if (!src)
+    const std::optional<PictureView> picture = CheckPicture(image, length);
+    if (!picture)
         return D3DERR_INVALIDCALL;
     D3DLOCKED_RECT locked;
     hr = surface->LockRect(&locked, nullptr, 0);
     if (FAILED(hr))
         return hr;
-    CopyToSurface(*src, static_cast<unsigned char*>(locked.pBits), std::size_t(locked.Pitch), int(desc.Width),
-                  int(desc.Height), format, colourKey);
+    CopyToSurface(image, *picture, static_cast<unsigned char*>(locked.pBits), std::size_t(locked.Pitch),
+                  int(desc.Width), int(desc.Height), format, colourKey);
     surface->UnlockRect();
     return D3D_OK;
 }

@@ -1,0 +1,56 @@
+#!/usr/bin/env bash
+# The tray icon and its menu items, driven by the messages the tray and the menu send: hide and
+# show, About, Version History, "SL Auto Startup" without a stored game path (the path dialog),
+# "VXT Auto Shutdown", and "Exit Vexta" with its question (No keeps the program, Yes closes it).
+. "$(dirname "$0")/e2e_lib.sh"
+e2e_setup tray_menu
+e2e_ini
+
+e2e_start_vextapro
+wintool wait "$VEXTA_TITLE" 20000 || e2e_fail "the main window did not appear"
+wintool visible "$VEXTA_TITLE" yes 5000 || e2e_fail "the main window is not shown at start"
+
+wintool command "$VEXTA_TITLE" Hide1
+wintool visible "$VEXTA_TITLE" no 5000 || e2e_fail "Hide Vexta did not hide the window"
+wintool tray "$VEXTA_TITLE" dblclick
+wintool visible "$VEXTA_TITLE" yes 5000 || e2e_fail "a double click on the tray icon did not show the window"
+wintool command "$VEXTA_TITLE" JvFormButtonHide
+wintool visible "$VEXTA_TITLE" no 5000 || e2e_fail "the hide button did not hide the window"
+wintool command "$VEXTA_TITLE" ConfigureVexta1
+wintool visible "$VEXTA_TITLE" yes 5000 || e2e_fail "Configure Vexta did not show the window"
+
+wintool tray "$VEXTA_TITLE" menu
+wintool popup 5000 || e2e_fail "the tray menu did not open"
+xdotool key Escape
+wintool command "$VEXTA_TITLE" About1
+wintool wait "What about Vexta?" 10000 || e2e_fail "About... did not open the About box"
+wintool answer "What about Vexta?" ok
+wintool gone "What about Vexta?" 5000 || e2e_fail "the About box did not close"
+
+wintool command "$VEXTA_TITLE" Button2
+wintool wait "VextaPro Revision History" 10000 || e2e_fail "Version History did not open"
+wintool answer "VextaPro Revision History" ok
+wintool gone "VextaPro Revision History" 5000 || e2e_fail "the history did not close"
+
+# No game path stored: the box unchecks itself again and the path dialog opens.
+wintool command "$VEXTA_TITLE" SLAutoStart1
+wintool wait "Select Starlane path and executable file" 10000 || e2e_fail "SL Auto Startup did not ask for the path"
+wintool answer "Select Starlane path and executable file" cancel
+wintool gone "Select Starlane path and executable file" 5000 || e2e_fail "the path dialog did not close"
+
+wintool command "$VEXTA_TITLE" VXTAutoExit1
+
+wintool command "$VEXTA_TITLE" ExitVexta1
+wintool wait Confirm 10000 || e2e_fail "Exit Vexta did not ask"
+wintool answer Confirm no
+wintool gone Confirm 5000 || e2e_fail "the question did not close"
+sleep 0.5
+kill -0 "$VEXTA_PID" 2>/dev/null || e2e_fail "No did not keep the program"
+
+wintool command "$VEXTA_TITLE" ExitVexta1
+wintool wait Confirm 10000 || e2e_fail "Exit Vexta did not ask again"
+wintool answer Confirm yes
+e2e_wait_exit "$VEXTA_PID" 20 || e2e_fail "Yes did not close the program"
+ini_has Setup AutoExitVXT=1 || e2e_fail "VXT Auto Shutdown was not saved as on"
+ini_has Setup AutoRunSL=0 || e2e_fail "SL Auto Startup was saved as on without a path"
+echo "PASS"

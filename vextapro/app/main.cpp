@@ -1,0 +1,52 @@
+// Program entry of the tray program: one instance only, the application window, the main window
+// with its model, and the message loop.
+#include "core/main_form.h"
+#include "core/paths.h"
+#include "core/random_source.h"
+#include "core/win32/main_window.h"
+#include "core/win32/system_services.h"
+#include "core/win32/timer_host.h"
+
+#include <windows.h>
+#include <commctrl.h>
+
+int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
+    using namespace vp;
+    using namespace vp::win32;
+
+    // A second copy ends at once and silently. (No arguments are read.)
+    if (FindWindowA(nullptr, std::string(kApplicationTitle).c_str()))
+        return 0;
+
+    INITCOMMONCONTROLSEX icc{sizeof icc, ICC_STANDARD_CLASSES | ICC_TAB_CLASSES | ICC_BAR_CLASSES |
+                                             ICC_UPDOWN_CLASS | ICC_LINK_CLASS};
+    InitCommonControlsEx(&icc);
+
+    const std::string exe = ExecutablePath();
+    ApplicationWindow application(instance);
+    MainWindow window(instance, application.Handle());
+    WindowTimerHost timers([&window](const std::string& text) { window.ShowError(text); });
+    ThreadMessagePump pump(window.Handle());
+    ProfileFile profile(ChangeExtension(exe, ".ini"));
+    SystemClock clock;
+    Files files;
+    ShellExecution shell;
+    TopLevelWindows windows;
+    AsyncKeyboard keyboard;
+    RegistryInterfaceStore addOnInterface;
+    DebuggerOutput debugOutput;
+    SystemRandom random;
+
+    TForm1 form(FormServices{profile, timers, clock, pump, files, shell, windows, keyboard, addOnInterface,
+                             debugOutput, random},
+                window, ProgramInfo{exe, ReadVersionValues(exe)});
+    window.Attach(form);
+    form.FormCreate();
+    // Web pages: the hidden browser form is created here, after the main window.
+    window.ShowInitially();
+
+    MSG msg;
+    while (GetMessageA(&msg, nullptr, 0, 0) > 0)
+        pump.Dispatch(msg);
+    return static_cast<int>(msg.wParam);
+}

@@ -1,0 +1,23 @@
+// Typing a line into the game's chat. The program's only way of writing into the game; the
+// keystroke synthesis behind it lives with the chat interpreter. Until that is plugged in the
+// program uses NullChatOutput, which types nothing.
+#pragma once
+
+#include <string_view>
+
+namespace vp {
+
+class ChatOutput {
+public:
+    virtual ~ChatOutput() = default;
+    // Types `text` into the chat line on `channel` (1 to 5), first emptying the line when
+    // `clearFirst` is set.
+    virtual void SendChatLine(std::string_view text, bool clearFirst, int channel) = 0;
+};
+
+class NullChatOutput final : public ChatOutput {
+public:
+    void SendChatLine(std::string_view, bool, int) override {}
+};
+
+} // namespace vp

@@ -1,0 +1,213 @@
+// The state of the main window's controls, kept by the model. The window that shows a control
+// sets its `Changed` callback and redraws the native control from it; a user action on the
+// native control goes to the same setter or Click as code does. Setting a control from code
+// runs its handler exactly as a user action would, and only when its state really changes.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vp {
+
+class Control {
+public:
+    // Called after every change of what the control shows (set by the window).
+    std::function<void()> Changed;
+    bool Enabled() const { return enabled_; }
+    void SetEnabled(bool on) {
+        if (on != enabled_) {
+            enabled_ = on;
+            NotifyChanged();
+        }
+    }
+
+protected:
+    void NotifyChanged() const {
+        if (Changed)
+            Changed();
+    }
+
+private:
+    bool enabled_ = true;
+};
+
+class CheckBox : public Control {
+public:
+    explicit CheckBox(bool designChecked = false) : checked_(designChecked) {}
+    bool Checked() const { return checked_; }
+    // Runs OnClick when the state changes (a click by the user toggles through here too).
+    void SetChecked(bool on) {
+        if (on == checked_)
+            return;
+        checked_ = on;
+        NotifyChanged();
+        if (OnClick)
+            OnClick();
+    }
+    std::function<void()> OnClick;
+
+private:
+    bool checked_;
+};
+
+class Button : public Control {
+public:
+    void Click() const {
+        if (OnClick)
+            OnClick();
+    }
+    std::function<void()> OnClick;
+    int Tag = 0; // free for the handler (the colour buttons keep their colour here)
+};
+
+// A menu item. Its check mark is plain state: setting it runs no handler.
+class MenuItem : public Control {
+public:
+    bool Checked() const { return checked_; }
+    void SetChecked(bool on) {
+        if (on != checked_) {
+            checked_ = on;
+            NotifyChanged();
+        }
+    }
+    void Click() const {
+        if (OnClick)
+            OnClick();
+    }
+    std::function<void()> OnClick;
+
+private:
+    bool checked_ = false;
+};
+
+// An edit with up/down arrows for a whole number. With max > min the value is kept in range.
+class SpinEdit : public Control {
+public:
+    SpinEdit(int min, int max, int value) : min_(min), max_(max), value_(Clamp(value)) {}
+    int Value() const { return value_; }
+    // Runs OnChange when the (range-limited) value changes.
+    void SetValue(int value) {
+        value = Clamp(value);
+        if (value == value_)
+            return;
+        value_ = value;
+        NotifyChanged();
+        if (OnChange)
+            OnChange();
+    }
+    int Min() const { return min_; }
+    int Max() const { return max_; }
+    std::function<void()> OnChange;
+
+private:
+    int Clamp(int v) const { return max_ > min_ ? (v < min_ ? min_ : (v > max_ ? max_ : v)) : v; }
+    int min_, max_, value_;
+};
+
+// Any shown text: labels, the caption, a status panel, the tray hint.
+class TextValue : public Control {
+public:
+    explicit TextValue(std::string text = {}) : text_(std::move(text)) {}
+    const std::string& Text() const { return text_; }
+    void SetText(std::string_view text) {
+        if (text == text_)
+            return;
+        text_ = std::string(text);
+        NotifyChanged();
+    }
+
+private:
+    std::string text_;
+};
+
+class ListBox : public Control {
+public:
+    const std::vector<std::string>& Items() const { return items_; }
+    std::size_t Count() const { return items_.size(); }
+    void Add(std::string line) {
+        items_.push_back(std::move(line));
+        NotifyChanged();
+    }
+    void Delete(std::size_t index) {
+        if (index < items_.size()) {
+            items_.erase(items_.begin() + static_cast<std::ptrdiff_t>(index));
+            NotifyChanged();
+        }
+    }
+    void Clear() {
+        if (!items_.empty()) {
+            items_.clear();
+            NotifyChanged();
+        }
+    }
+
+private:
+    std::vector<std::string> items_;
+};
+
+// A group of radio buttons; the value is the index of the checked one (-1 none).
+class RadioGroup : public Control {
+public:
+    explicit RadioGroup(int designIndex = -1) : index_(designIndex) {}
+    int ItemIndex() const { return index_; }
+    void SetItemIndex(int index) {
+        if (index == index_)
+            return;
+        index_ = index;
+        NotifyChanged();
+        if (OnClick)
+            OnClick();
+    }
+    std::function<void()> OnClick;
+
+private:
+    int index_;
+};
+
+// A panel of the KeyMap tab: the tag is the live key code, the caption its name.
+class KeyPanel : public Control {
+public:
+    int Tag() const { return tag_; }
+    const std::string& Caption() const { return caption_; }
+    void Set(int tag, std::string caption) {
+        tag_ = tag;
+        caption_ = std::move(caption);
+        NotifyChanged();
+    }
+
+private:
+    int tag_ = -1;
+    std::string caption_;
+};
+
+// The nine tabs of the main window, in their order.
+enum class Tab { tsSetup, tsConsole, tsSelvane, tsMacro, tsCmdList, tsScanner, tsWeb, tsKeyMap, tsLogBuf };
+inline constexpr std::size_t kTabCount = 9;
+inline constexpr std::array<const char*, kTabCount> kTabCaptions = {
+    "Setup", "Console", "Files", "Macro", "Cmd List", "Scanner", "Web", "KeyMap", "Log"};
+
+class PageControl : public Control {
+public:
+    explicit PageControl(Tab design) : active_(design) {}
+    Tab ActivePage() const { return active_; }
+    // Leaving a page runs its exit handler first (settings are written when their tab is left).
+    void SetActivePage(Tab page) {
+        if (page == active_)
+            return;
+        const Tab left = active_;
+        active_ = page;
+        NotifyChanged();
+        if (const auto& onExit = OnExit[static_cast<std::size_t>(left)])
+            onExit();
+    }
+    std::array<std::function<void()>, kTabCount> OnExit;
+
+private:
+    Tab active_;
+};
+
+} // namespace vp

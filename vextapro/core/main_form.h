@@ -1,0 +1,281 @@
+// TForm1: the main window of the tray program, as a model. It holds the window's state (its
+// controls, timers and the process-wide values), carries the event handlers, and delegates to
+// the feature classes (settings file, command log, ...). A thin Win32 window shows it and sends
+// every user action to the same handlers; tests drive it with fakes and a manual clock.
+//
+// The outside world comes in through the small interfaces of FormServices and FormView.
+// Features that arrive later hang their state here too and add their steps to FormCreate, in
+// the places marked there.
+#pragma once
+
+#include "chat_output.h"
+#include "clock.h"
+#include "command_log.h"
+#include "controls.h"
+#include "debug_output.h"
+#include "file_system.h"
+#include "form_view.h"
+#include "ini_file.h"
+#include "interface_store.h"
+#include "keyboard_state.h"
+#include "message_pump.h"
+#include "profile_store.h"
+#include "proxy_form.h"
+#include "random_source.h"
+#include "settings.h"
+#include "shell.h"
+#include "timer.h"
+#include "version_values.h"
+#include "window_query.h"
+
+#include <array>
+#include <string>
+#include <string_view>
+
+namespace vp {
+
+struct FormServices {
+    ProfileStore& profile; // the settings file "vextapro.ini"
+    TimerHost& timers;
+    Clock& clock;
+    MessagePump& pump;
+    FileSystem& files;
+    Shell& shell;
+    WindowQuery& windows;
+    KeyboardState& keyboard;
+    InterfaceStore& addOnInterface;
+    DebugOutput& debugOutput;
+    RandomSource& random;
+};
+
+struct ProgramInfo {
+    std::string exePath; // full path of the running executable
+    VersionValues version;
+};
+
+// The title of the game's window, by which the program knows the game.
+inline constexpr std::string_view kGameWindowTitle = "Starlane";
+// The title of the program's hidden application window: the single-instance key.
+inline constexpr std::string_view kApplicationTitle = "Vexta-Pro";
+
+// The KeyMap tab's panels in the order of the settings KM1 ... KM21.
+enum KeyFunction {
+    kmDisplay,
+    kmUpLevel,
+    kmDownLevel,
+    kmUpList,
+    kmDownList,
+    kmCmdList,
+    kmMacHot,
+    kmStartScan,
+    kmNextSel,
+    kmF1,
+    kmF2,
+    kmF3,
+    kmF4,
+    kmF5,
+    kmF6,
+    kmF7,
+    kmF8,
+    kmF9,
+    kmF10,
+    kmF11,
+    kmF12,
+};
+
+class TForm1 {
+public:
+    TForm1(const FormServices& services, FormView& view, ProgramInfo info);
+    TForm1(const TForm1&) = delete;
+    TForm1& operator=(const TForm1&) = delete;
+
+    // ---- Lifecycle -----------------------------------------------------------------------
+    void FormCreate();
+    // Each time the window becomes visible.
+    void FormShow();
+    // True when the window may close.
+    bool FormCloseQuery();
+    void FormClose();
+    void FormDestroy();
+    // A close request of any origin (close box, "Exit Vexta", timers, the session's end):
+    // runs the close query and, when it allows, FormClose. True when the window is to be
+    // destroyed, after which the window calls FormDestroy.
+    bool CloseRequested();
+    // Closes the window the way its close box does.
+    void Close();
+
+    // ---- Handlers --------------------------------------------------------------------------
+    void tmrStartupCompletedTimer();
+    void tmrAutoStartSLTimer();
+    void tmrAutoExitVXTTimer();
+    void Timer2Timer();
+    void tmrStartAddonTimer();
+    void chkAutoStartSLClick();
+    void chkAutoExitVXTClick();
+    void btnSLPathClick();
+    void SLAutoStart1Click();
+    void VXTAutoExit1Click();
+    void ConfigureVexta1Click();
+    void JvTrayIcon1DblClick();
+    void Hide1Click();
+    void JvFormButtonHideClick();
+    void ExitVexta1Click();
+    void VextaHelp2Click();
+    void About1Click();
+    void Button2Click();
+    void cbDebugClick();
+    void cbMarketEnableClick();
+    void chkProxyEnabledClick();
+    void bProxySetClick();
+    void chkLogEnabledClick();
+    void btnLogBufCfgClick();
+
+    // ---- Settings file -----------------------------------------------------------------------
+    void LoadSettings();
+    void SaveSetupSettings();
+    void SaveKeyMapSettings();
+    void SaveConsoleSettings();
+    void SaveScannerSettings();
+    IniFile& Ini() { return ini_; }
+
+    // ---- Services for the other features -----------------------------------------------------
+    // Returns after at least `ms` milliseconds, processing messages meanwhile (handlers may run
+    // re-entrantly inside).
+    void Delay(unsigned ms);
+    bool GameWindowPresent();
+    bool ShiftKeyDown();
+    void SetStatusText(std::string_view text);
+    // Logs one text in the command log of the run.
+    void AppendLog(std::string_view text);
+    // The log viewer of the chat: moves through the log and types the line into the chat.
+    void ShowLogLine(int step);
+    // Types a line into the game's chat (the typing is plugged in with SetChatOutput).
+    void SendChatLine(std::string_view text, bool clearFirst, int channel);
+    void SetChatOutput(ChatOutput& chat) { chat_ = &chat; }
+    // One line to the debugger output, only while "DebugOutput" is ticked.
+    void Debug(std::string_view line);
+    AboutInfo MakeAboutInfo() const;
+
+    // ---- Process-wide values -------------------------------------------------------------------
+    std::string ProgramDir; // with trailing backslash
+    std::string LogDir;
+    std::string DataDir;
+    std::string PhotoDir;
+    std::string MacroDir;
+    std::string ConsoleBitmapPath;
+    std::string VersionText;
+    std::string BuildText;
+    std::string LegalNoticeText;
+    std::string ProductNameText;
+    std::string FileDateText;
+    bool ShuttingDown = false;
+    bool ExitRequested = false;
+    bool AutoExitInProgress = false;
+    bool GameSeen = false;
+    bool GameStarted = false;
+    bool AutoStartAtLaunch = false;
+    bool DebugOff = true;
+    // What clears the game's chat line: 60 backspaces.
+    std::string ClearLineText;
+
+    // Settings values kept outside the controls.
+    settings::StoredSettings LoadedSettings; // as read at start (addresses, market table sizes, ...)
+    std::string InstallCode;
+    int LoadData = 1;
+    bool MarketEnabled = false;
+    int PopupSpeed = 129;
+    std::string ConsoleFontName = "OCR A Extended";
+    int ConsoleFontSize = 8;
+    int ScanColor = settings::kObject;
+    int ScanIndicator = 1;
+    std::string RadarWavFileName;
+    // The proxy each HTTP client uses (HTTP: market data; HTTP2: database date and version).
+    ProxyConfig HTTP;
+    ProxyConfig HTTP2;
+
+    // ---- Window, tray and menus ----------------------------------------------------------------
+    TextValue Caption;
+    TextValue TrayHint;
+    std::array<TextValue, 2> StatusBar1;  // panel 1 carries the transient status text
+    PageControl PageControl1{Tab::tsWeb}; // no tab is left before the window first shows
+    Button Button2;                       // "Version History"
+    Button JvFormButtonHide;              // hides the window
+    // PopupMenuTrayIcon
+    MenuItem VextaHelp1, About1, ConfigureVexta1, SLAutoStart1, VXTAutoExit1, Hide1, ExitVexta1;
+    // PopupMenu1
+    MenuItem VextaHelp2, About2;
+
+    // ---- Setup tab ------------------------------------------------------------------------------
+    CheckBox chkAutoStartSL; // "Auto Start "
+    Button btnSLPath;        // "Starlane"
+    CheckBox chkAutoExitVXT; // "Auto Shutdown Vexta"
+    CheckBox chkLogEnabled;  // "Enable "
+    Button btnLogBufCfg;
+    CheckBox chkProxyEnabled; // " Use "
+    Button bProxySet;         // "Proxy"
+    CheckBox cbMarketEnable;  // "Enable Updates"
+    SpinEdit seMarketUpdateInterval{3, 30, 5};
+    CheckBox cbScrnCapEna;
+    CheckBox cbDBAutoUpdate;
+    TextValue lblSelFileDate{"00-00-00"};
+
+    // ---- Console tab -----------------------------------------------------------------------------
+    CheckBox cbDebug; // "DebugOutput"
+    CheckBox cbDisplayTime;
+    CheckBox cbxAASafe;
+    CheckBox cbWideConsole;
+    CheckBox cbxEscRefresh;
+    SpinEdit spedtT{0, 255, 170};
+    SpinEdit spedtConOpenSpeed{0, 255, 128};
+    SpinEdit seConsPosX{0, 0, 2};
+    SpinEdit seConsPosY{0, 0, 14};
+    Button btnTextColor, btnHighLightColor, btnTextMarkColor; // colours in their tags
+
+    // ---- Scanner tab -----------------------------------------------------------------------------
+    CheckBox cbxSRadarAlarmWAV{true}; // "Play Sound"
+    CheckBox cbxSRadarAlarmPU{true};  // "Display Message"
+    CheckBox cbxSRadarAlarmRepeat;
+    CheckBox cbScanIndDisable;
+    CheckBox cbScanIndAlt;
+    RadioGroup rbScanColor{settings::kObject};
+
+    // ---- KeyMap tab ------------------------------------------------------------------------------
+    std::array<KeyPanel, settings::kKeyMapCount> KeyPanels;
+
+    // ---- Log tab ---------------------------------------------------------------------------------
+    ListBox lbLogFile;
+    CommandLog Log;
+
+    // ---- Timers (interval ms, enabled at start) ------------------------------------------------
+    Timer tmrStartupCompleted;  // 10000, on: end of the start-up phase; deferred close
+    Timer tmrAutoStartSL;       // 1000, off: automatic start of the game
+    Timer tmrAutoExitVXT;       // 1000, on: game-window watch (auto-hide, auto shutdown)
+    Timer Timer2;               // 2000, off: one-shot reset of the status text and tray hint
+    Timer Timer1;               // market refresh (interval from the settings), off
+    Timer Timer3, Timer4;       // 2000, on: command-list repeat windows
+    Timer Timer5;               // 500, off: macro lock-out
+    Timer tmrSRadar;            // 2000, off: radar scan
+    Timer tmrSRadarAlarmRepeat; // 6000, off: alarm repeat
+    Timer tmrStationSearch;     // 2000, on: docked / in flight
+    Timer tmrAddon;             // 200, on: add-on poll
+    Timer tmrStartAddon;        // 200, on: add-on start pass; its tag becomes 2 when done
+    Timer tmrBrowserActive;     // 1000, off: web page activity
+
+private:
+    void RunCreationSequence();
+    void ApplyProxySetting();
+    // The four savers in their order; a refused write is reported and the close goes on.
+    void SaveSettingsForClose();
+    // Logging whose failure is reported without stopping what the caller does next.
+    void AppendLogReporting(std::string_view text);
+    std::string StoredGamePath();
+
+    FormServices services_;
+    FormView& view_;
+    ProgramInfo info_;
+    IniFile ini_;
+    NullChatOutput nullChat_;
+    ChatOutput* chat_ = &nullChat_;
+};
+
+} // namespace vp

@@ -1,0 +1,41 @@
+// The proxy of the program's downloads: the dialog "Vexta Proxy Settings" (host and port kept in
+// the settings) and what the two HTTP clients are given.
+#pragma once
+
+#include "controls.h"
+#include "ini_file.h"
+#include "settings_dialog.h"
+
+#include <functional>
+#include <string>
+
+namespace vp {
+
+// What one HTTP client is told about the proxy; an empty server means no proxy.
+struct ProxyConfig {
+    std::string server;
+    int port = 0;
+    bool operator==(const ProxyConfig&) const = default;
+};
+
+class TfrmProxy final : public SettingsDialog {
+public:
+    // `applyToClients` gives both HTTP clients a proxy at once.
+    TfrmProxy(IniFile& ini, std::function<void(const ProxyConfig&)> applyToClients)
+        : ini_(ini), apply_(std::move(applyToClients)) {}
+
+    TextValue eProxyName;  // "Proxy Server Name"
+    TextValue meProxyPort; // "Proxy Port", up to four digits
+
+    // Applies the fields to both clients (whether or not the proxy is in use) and stores them.
+    // A port that is not a number closes the dialog with a conversion error; nothing is applied
+    // or written.
+    void bSaveClick() override;
+
+private:
+    void Reload() override;
+    IniFile& ini_;
+    std::function<void(const ProxyConfig&)> apply_;
+};
+
+} // namespace vp

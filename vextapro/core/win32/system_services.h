@@ -1,0 +1,110 @@
+// The Windows side of the model's small interfaces: private-profile functions, the registry,
+// files, the shell, window search, keyboard state, time, the debugger output and the message
+// queue.
+#pragma once
+
+#include "core/clock.h"
+#include "core/debug_output.h"
+#include "core/file_system.h"
+#include "core/interface_store.h"
+#include "core/keyboard_state.h"
+#include "core/message_pump.h"
+#include "core/profile_store.h"
+#include "core/shell.h"
+#include "core/version_values.h"
+#include "core/window_query.h"
+
+#include <windows.h>
+
+#include <string>
+
+namespace vp::win32 {
+
+// The settings file through GetPrivateProfileString / WritePrivateProfileString: every call
+// goes to the file.
+class ProfileFile final : public ProfileStore {
+public:
+    explicit ProfileFile(std::string path) : path_(std::move(path)) {}
+    std::string Read(std::string_view section, std::string_view key, std::string_view fallback) override;
+    bool Write(std::string_view section, std::string_view key, std::string_view value) override;
+    bool DeleteKey(std::string_view section, std::string_view key) override;
+    std::vector<std::string> Keys(std::string_view section) override;
+    std::string Path() const override { return path_; }
+
+private:
+    bool Writable() const;
+    std::string path_;
+};
+
+// HKEY_CURRENT_USER\Software\VextaPro\Interface and its neighbours.
+class RegistryInterfaceStore final : public InterfaceStore {
+public:
+    bool WriteInterfaceValue(std::string_view name, std::string_view text) override;
+    std::string ReadInterfaceValue(std::string_view name) override;
+    void DeleteInventoryKey() override;
+};
+
+class Files final : public FileSystem {
+public:
+    bool DirectoryExists(const std::string& path) override;
+    bool MakeDirectory(const std::string& path) override;
+    bool FileExists(const std::string& path) override;
+    std::optional<LocalTime> FileDate(const std::string& path) override;
+    bool CreateNewFile(const std::string& path, const std::string& text) override;
+    void AppendToFile(const std::string& path, const std::string& text) override;
+};
+
+class ShellExecution final : public Shell {
+public:
+    bool Execute(const std::string& file, const std::string& params, const std::string& workDir) override;
+};
+
+class TopLevelWindows final : public WindowQuery {
+public:
+    WindowId FindTopLevel(std::string_view title) override;
+    WindowId Foreground() override;
+};
+
+// Keys physically held now (the program usually does not have the focus, so the state of its
+// own message queue would not tell).
+class AsyncKeyboard final : public KeyboardState {
+public:
+    bool IsKeyDown(int virtualKey) override;
+};
+
+class SystemClock final : public Clock {
+public:
+    LocalTime Now() override;
+    std::uint32_t Ticks() override;
+    std::string ShortDate(const LocalTime& t) override;
+};
+
+class DebuggerOutput final : public DebugOutput {
+public:
+    void Write(std::string_view line) override;
+};
+
+// The thread's message queue. Messages for `dialogWindow` go through IsDialogMessage (keyboard
+// navigation), as in the main loop. A quit message met here is posted again for the main loop.
+class ThreadMessagePump final : public MessagePump {
+public:
+    explicit ThreadMessagePump(HWND dialogWindow = nullptr) : dialogWindow_(dialogWindow) {}
+    void SetDialogWindow(HWND window) { dialogWindow_ = window; }
+    void ProcessMessages() override;
+    void WaitForMessage(unsigned ms) override;
+    // Dispatches one message as the main loop does.
+    void Dispatch(MSG& msg) const;
+
+private:
+    HWND dialogWindow_;
+};
+
+// The system's text for an error code (no trailing line break).
+std::string SystemErrorText(DWORD error);
+// Full path of the running executable.
+std::string ExecutablePath();
+// The version values of a file's version resource (fixed block, ProductName and the legal
+// notice LegalCopyright under the file's first translation).
+VersionValues ReadVersionValues(const std::string& file);
+
+} // namespace vp::win32

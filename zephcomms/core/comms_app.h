@@ -1,0 +1,131 @@
+// The comms library's behaviour: the control block and the picture block it owns, and what each
+// exported function does to them. The system services it needs (named shared memory, bitmap
+// conversion, the debugger output) come in through three small interfaces, so the whole
+// behaviour runs and is tested anywhere; the library's exports are one-line calls into it.
+#pragma once
+
+#include "common/shared_layout.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+namespace zeph {
+
+// Named shared memory backed by the paging file, read/write.
+class NamedMemory {
+public:
+    virtual ~NamedMemory() = default;
+    // Creates the mapping `name` of `size` bytes (or opens it when the name exists already, with
+    // the size it has). Returns null on failure.
+    virtual void* CreateMapping(const char* name, std::uint32_t size) = 0;
+    // Maps a read/write view of the first `size` bytes. Returns null on failure.
+    virtual unsigned char* MapView(void* mapping, std::size_t size) = 0;
+    virtual void UnmapView(unsigned char* view) = 0;
+    virtual void CloseMapping(void* mapping) = 0;
+};
+
+// Converts a bitmap handle to a packed device-independent bitmap: a 40-byte information header
+// whose colour table size follows ColourTableBytes, the table, then the pixels. Empty when the
+// handle cannot be converted.
+class BitmapPacker {
+public:
+    virtual ~BitmapPacker() = default;
+    virtual std::vector<unsigned char> ConvertToPackedDIB(void* bitmap) = 0;
+};
+
+// The system's debugger output: one call per line, the line's CR LF included.
+class DebugOutput {
+public:
+    virtual ~DebugOutput() = default;
+    virtual void Write(std::string_view line) = 0;
+};
+
+// Argument rules of the exports. "Bool" arguments test their low byte, "byte" arguments keep it.
+constexpr std::uint8_t BoolArgument(std::int32_t v) {
+    return (v & 0xFF) != 0 ? 1 : 0;
+}
+constexpr std::uint8_t ByteArgument(std::int32_t v) {
+    return std::uint8_t(v & 0xFF);
+}
+constexpr std::uint8_t WholeBoolArgument(std::int32_t v) {
+    return v != 0 ? 1 : 0;
+}
+constexpr std::uint8_t ScanModeArgument(std::int32_t v) {
+    return v == 1 ? kScanBlink : v == 2 ? kScanCube : kScanOff;
+}
+constexpr std::int32_t ScanModeReport(std::uint8_t stored) {
+    return stored == 0 ? 0 : stored == 1 ? 1 : 2;
+}
+
+inline constexpr char kCommsVersion[] = "2.7";
+inline constexpr char kNoProxyVersion[] = "n/a";
+
+// The library's single application object: created at load, InitInstance, the exports, then
+// ExitInstance at unload. Callers use it from one thread at a time.
+class CzephcommsApp {
+public:
+    CzephcommsApp(NamedMemory& memory, BitmapPacker& packer, DebugOutput& debug);
+    CzephcommsApp(const CzephcommsApp&) = delete;
+    CzephcommsApp& operator=(const CzephcommsApp&) = delete;
+
+    void InitInstance();
+    void ExitInstance();
+    bool CreateControlMMF();
+
+    // The exports, without their "ZEPHC" prefix. Results as the exports return them.
+    bool GetStatus();
+    bool ShowConsole(std::int32_t show);
+    bool SetNewBitmap(void* bitmap);
+    bool SetConsolePosition(std::int32_t x, std::int32_t y);
+    bool SetColorValue(std::int32_t alpha, std::int32_t red, std::int32_t green, std::int32_t blue);
+    bool SetVextaVersion(const char* text);
+    bool SetShowTimeString(std::int32_t show);
+    bool GetShowTimeString(std::uint8_t* show);
+    const char* GetZEPHCommsVersion();
+    const char* GetZEPHVersion();
+    bool SetPopupSpeed(std::int32_t speed);
+    bool GetPopupSpeed(std::uint8_t* speed);
+    bool SetScanMode(std::int32_t mode);
+    bool GetScanMode(std::int32_t* mode);
+    bool SetAntiAliasingFailsafeMode(std::int32_t on);
+    bool GetAntiAliasingFailsafeMode(std::uint8_t* on);
+    bool SetHeadlightMode(std::int32_t on);
+    bool GetHeadlightMode(std::uint8_t* on);
+    bool GetOnStationMode(std::uint8_t* on);
+    bool SetConsoleMode(std::int32_t mode);
+    bool GetConsoleMode(std::int32_t* mode);
+    bool ChannelF5Active();
+    bool SetDebugMode(std::int32_t on);
+
+    bool DebugMode() const { return debugFlag_ != 0; }
+    std::int32_t PictureBlockSize() const { return pictureBlockSize_; }
+
+private:
+    // The other process reads and writes the block at any time: every access is a real one.
+    volatile std::uint8_t& Byte(std::size_t offset) {
+        return *(static_cast<volatile std::uint8_t*>(controlView_) + offset);
+    }
+    void Log(std::string_view line);
+    void Called(std::string_view exportName);
+    bool SetByte(std::string_view exportName, std::size_t offset, std::uint8_t value);
+    bool GetBool(std::string_view exportName, std::size_t offset, std::uint8_t* out);
+    void ClearControlBlock();
+    void DIB_SaveDIB();
+
+    NamedMemory& memory_;
+    BitmapPacker& packer_;
+    DebugOutput& debug_;
+
+    unsigned char* controlView_ = nullptr;
+    void* controlMapping_ = nullptr;
+    unsigned char* pictureView_ = nullptr;
+    void* pictureMapping_ = nullptr;
+    std::int32_t pictureBlockSize_ = 0;
+    std::vector<unsigned char> packedBitmap_;
+    std::uint8_t debugFlag_ = 0;
+    char versionText_[kVersionTextSize + 1] = {}; // what both version getters return
+};
+
+} // namespace zeph

@@ -1,0 +1,166 @@
+#include "win32_ports.h"
+
+#include "../core/packed_dib.h"
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+
+namespace zeph {
+
+// ---- named mappings ----------------------------------------------------------------------------
+
+namespace {
+
+std::vector<unsigned char> CurrentUserSid() {
+    HANDLE token = nullptr;
+    if (!OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &token))
+        return {};
+    DWORD length = 0;
+    GetTokenInformation(token, TokenUser, nullptr, 0, &length);
+    std::vector<unsigned char> info(length);
+    std::vector<unsigned char> sid;
+    if (length != 0 && GetTokenInformation(token, TokenUser, info.data(), length, &length)) {
+        PSID user = reinterpret_cast<TOKEN_USER*>(info.data())->User.Sid;
+        if (IsValidSid(user)) {
+            const auto* bytes = static_cast<const unsigned char*>(user);
+            sid.assign(bytes, bytes + GetLengthSid(user));
+        }
+    }
+    CloseHandle(token);
+    return sid;
+}
+
+std::vector<unsigned char> LocalSystemSid() {
+    std::vector<unsigned char> sid(SECURITY_MAX_SID_SIZE);
+    DWORD length = DWORD(sid.size());
+    if (!CreateWellKnownSid(WinLocalSystemSid, nullptr, sid.data(), &length))
+        return {};
+    sid.resize(length);
+    return sid;
+}
+
+} // namespace
+
+// Both blocks are opened by the proxy inside the game, which runs as the same user: the access
+// list admits that user and SYSTEM, nobody else.
+Win32NamedMemory::Win32NamedMemory() : userSid_(CurrentUserSid()), systemSid_(LocalSystemSid()) {
+    attributes_.nLength = sizeof attributes_;
+    attributes_.lpSecurityDescriptor = nullptr;
+    attributes_.bInheritHandle = FALSE;
+    if (userSid_.empty() || systemSid_.empty())
+        return;
+    const auto aceSize = [](const std::vector<unsigned char>& sid) {
+        return sizeof(ACCESS_ALLOWED_ACE) - sizeof(DWORD) + sid.size();
+    };
+    acl_.resize((sizeof(ACL) + aceSize(userSid_) + aceSize(systemSid_) + 3) & ~std::size_t(3));
+    auto* acl = reinterpret_cast<PACL>(acl_.data());
+    if (!InitializeAcl(acl, DWORD(acl_.size()), ACL_REVISION) ||
+        !AddAccessAllowedAce(acl, ACL_REVISION, SECTION_ALL_ACCESS, userSid_.data()) ||
+        !AddAccessAllowedAce(acl, ACL_REVISION, SECTION_ALL_ACCESS, systemSid_.data()) ||
+        !InitializeSecurityDescriptor(&descriptor_, SECURITY_DESCRIPTOR_REVISION) ||
+        !SetSecurityDescriptorDacl(&descriptor_, TRUE, acl, FALSE))
+        return;
+    attributes_.lpSecurityDescriptor = &descriptor_;
+    hasDescriptor_ = true;
+}
+
+void* Win32NamedMemory::CreateMapping(const char* name, std::uint32_t size) {
+    return CreateFileMappingA(INVALID_HANDLE_VALUE, &attributes_, PAGE_READWRITE, 0, size, name);
+}
+
+unsigned char* Win32NamedMemory::MapView(void* mapping, std::size_t size) {
+    return static_cast<unsigned char*>(MapViewOfFile(mapping, FILE_MAP_ALL_ACCESS, 0, 0, size));
+}
+
+void Win32NamedMemory::UnmapView(unsigned char* view) {
+    UnmapViewOfFile(view);
+}
+
+void Win32NamedMemory::CloseMapping(void* mapping) {
+    CloseHandle(mapping);
+}
+
+// ---- bitmap conversion -------------------------------------------------------------------------
+
+namespace {
+
+// The screen's device context with the system's default palette selected and realised for the
+// time of a conversion.
+class ScreenContext {
+public:
+    ScreenContext() : dc_(GetDC(nullptr)) {
+        if (dc_ == nullptr)
+            return;
+        oldPalette_ = SelectPalette(dc_, static_cast<HPALETTE>(GetStockObject(DEFAULT_PALETTE)), FALSE);
+        RealizePalette(dc_);
+    }
+    ~ScreenContext() {
+        if (dc_ == nullptr)
+            return;
+        if (oldPalette_ != nullptr) {
+            SelectPalette(dc_, oldPalette_, FALSE);
+            RealizePalette(dc_);
+        }
+        ReleaseDC(nullptr, dc_);
+    }
+    ScreenContext(const ScreenContext&) = delete;
+    ScreenContext& operator=(const ScreenContext&) = delete;
+    HDC get() const { return dc_; }
+
+private:
+    HDC dc_;
+    HPALETTE oldPalette_ = nullptr;
+};
+
+// Room for what the system may write after the header when it describes 16- or 32-bit pixels
+// by colour masks, although the pixels are then asked for without them.
+constexpr std::size_t kMaskBytes = 3 * sizeof(DWORD);
+
+} // namespace
+
+std::vector<unsigned char> Win32BitmapPacker::ConvertToPackedDIB(void* handle) {
+    const auto bitmap = static_cast<HBITMAP>(handle);
+    BITMAP description{};
+    if (GetObjectA(bitmap, sizeof description, &description) != int(sizeof description))
+        return {};
+    const auto prepared = PrepareInfoHeader(description.bmWidth, description.bmHeight, description.bmPlanes,
+                                            description.bmBitsPixel);
+    if (!prepared)
+        return {};
+    const std::size_t table = ColourTableBytes(*prepared);
+
+    ScreenContext screen;
+    if (screen.get() == nullptr)
+        return {};
+    std::vector<unsigned char> packed(kInfoHeaderSize + std::max(table, kMaskBytes), 0);
+    std::memcpy(packed.data(), &*prepared, kInfoHeaderSize);
+    auto* info = reinterpret_cast<BITMAPINFO*>(packed.data());
+    const auto lines = UINT(prepared->Height);
+    if (GetDIBits(screen.get(), bitmap, 0, lines, nullptr, info, DIB_RGB_COLORS) == 0)
+        return {};
+    PictureInfoHeader completed;
+    std::memcpy(&completed, packed.data(), kInfoHeaderSize);
+    const auto settled = SettleInfoHeader(*prepared, completed);
+    if (!settled)
+        return {};
+
+    packed.resize(std::max(PackedSize(*settled), packed.size()));
+    std::memcpy(packed.data(), &*settled, kInfoHeaderSize);
+    info = reinterpret_cast<BITMAPINFO*>(packed.data());
+    if (GetDIBits(screen.get(), bitmap, 0, lines, packed.data() + kInfoHeaderSize + table, info,
+                  DIB_RGB_COLORS) != int(lines))
+        return {};
+    // The header as settled describes exactly what follows it.
+    std::memcpy(packed.data(), &*settled, kInfoHeaderSize);
+    packed.resize(PackedSize(*settled));
+    return packed;
+}
+
+// ---- debugger output ---------------------------------------------------------------------------
+
+void Win32DebugOutput::Write(std::string_view line) {
+    OutputDebugStringA(std::string(line).c_str());
+}
+
+} // namespace zeph

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Frame time of the stand-in game (800 x 600) with the d3d8 proxy against the same game without
-# it, measured side by side in one run: rounds alternate plain, proxy with no main program, and
-# proxy with the console shown (a stand-in main program holding zephcomms), so drift of the
-# machine hits all three alike. Then the counting build of the proxy reports its heap
+# it, measured side by side in one run: each round runs plain, proxy with no main program, and
+# proxy with the console shown (a stand-in main program holding zephcomms), in an order that
+# turns from round to round, so drift of the machine hits all three alike; the medians of the
+# rounds are compared. Besides the mean frame time the game reports its processor time a frame
+# (all its threads, Wine's renderer included), which other load on the machine disturbs less. Then the counting build of the proxy reports its heap
 # allocations and resource creations after its warm-up frames, to confirm a steady frame makes
 # neither. Run through scripts/bench (it builds win64 and starts Xvfb and Wine).
 set -u
@@ -32,9 +34,14 @@ run() {
 
 results=""
 for ((r = 1; r <= rounds; r++)); do
-    a=$(run "$work/plain")
-    b=$(run "$work/proxy")
-    c=$(run "$work/proxy" comms)
+    # The order turns from round to round, so that no kind always runs first.
+    for k in $(seq 0 2 | awk -v r="$r" '{print ($1 + r) % 3}'); do
+        case $k in
+        0) a=$(run "$work/plain") ;;
+        1) b=$(run "$work/proxy") ;;
+        2) c=$(run "$work/proxy" comms) ;;
+        esac
+    done
     printf 'round %d (frame time, processor time in ms): plain %s | proxy, no main program %s | proxy, console %s\n' \
         "$r" "$a" "$b" "$c"
     results+="$a;$b;$c"$'\n'

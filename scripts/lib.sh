@@ -133,6 +133,9 @@ vp_wine_start() {
     # streams of ours: started by a test they would inherit its pipes and keep CTest waiting.
     timeout 60 "$WINE" wineboot >/dev/null 2>&1 </dev/null
     timeout 30 "$WINE" cmd.exe /c exit >/dev/null 2>&1 </dev/null
+    # There is no window manager on the private display: Wine's windows are unmanaged, so that
+    # showing and closing them does not wait for a manager that never answers.
+    timeout 30 "$WINE" reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1 </dev/null
 }
 vp_wine_stop() {
     [ -n "${WINESERVER:-}" ] && [ -n "${WINEPREFIX:-}" ] && timeout 20 "$WINESERVER" -k >/dev/null 2>&1

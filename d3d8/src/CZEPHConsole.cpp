@@ -48,7 +48,8 @@ void CZEPHConsole::CreateAntiAliasSafeSurface(D3DFORMAT format) {
     if (surface_ && format != surfaceFormat_)
         d3dx::SafeRelease(surface_);
     surfaceFormat_ = format;
-    if (!surface_) {
+    const bool fresh = !surface_;
+    if (fresh) {
         if (FAILED(device_->CreateImageSurface(kConsoleTextureWidth, kConsoleTextureHeight, format,
                                                &surface_))) {
             surface_ = nullptr;
@@ -59,8 +60,13 @@ void CZEPHConsole::CreateAntiAliasSafeSurface(D3DFORMAT format) {
     }
     const HRESULT hr = d3dx::LoadSurfaceFromFileImage(surface_, graphics_->PictureData(),
                                                       graphics_->PictureViewSize(), kCopyKey);
-    pictureRejected_ = hr == D3DERR_INVALIDCALL;
-    if (FAILED(hr)) {
+    // A picture that does not check out leaves the surface untouched: the last picture stays.
+    // Neither it nor a back buffer format the proxy cannot fill is tried again every frame.
+    pictureRejected_ = hr == D3DERR_INVALIDCALL || hr == D3DERR_WRONGTEXTUREFORMAT;
+    if (hr == D3DERR_INVALIDCALL && !fresh) {
+        ZephLog("ZEPH:CZEPHConsole::CreateAntiAliasSafeSurface: picture block is no readable BMP, ignored. "
+                "ERROR ***\r\n");
+    } else if (FAILED(hr)) {
         ZephLog("ZEPH:CZEPHConsole::CreateAntiAliasSafeSurface(2) failed. ERROR ***\r\n");
         d3dx::SafeRelease(surface_);
     }

@@ -85,7 +85,7 @@ HRESULT LoadSurfaceFromFileImage(IDirect3DSurface8* surface, const unsigned char
         return hr;
     PixelFormat format;
     if (!ToPixelFormat(desc.Format, &format))
-        return D3DERR_INVALIDCALL;
+        return D3DERR_WRONGTEXTUREFORMAT;
     const std::optional<PictureView> picture = CheckPicture(image, length);
     if (!picture)
         return D3DERR_INVALIDCALL;

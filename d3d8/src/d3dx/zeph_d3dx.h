@@ -29,7 +29,9 @@ HRESULT FillTextureFromFileImage(IDirect3DDevice8* device, const unsigned char* 
 // The same from a bitmap resource of a module.
 HRESULT FillTextureFromResource(IDirect3DDevice8* device, HMODULE module, int id, UINT width, UINT height,
                                 D3DCOLOR colourKey, IDirect3DTexture8** texture);
-// Loads the top-left of a BMP file image into the whole of a lockable surface in its own format.
+// Loads the top-left of a BMP file image into the whole of a lockable surface in its own format:
+// D3DERR_INVALIDCALL (surface untouched) when the image does not check out, as above;
+// D3DERR_WRONGTEXTUREFORMAT when the surface's format is not one the proxy fills.
 HRESULT LoadSurfaceFromFileImage(IDirect3DSurface8* surface, const unsigned char* image, std::size_t length,
                                  D3DCOLOR colourKey);
 

@@ -17,12 +17,13 @@ e2e_fail() {
 }
 e2e_note() { echo "-- $*"; }
 
-# e2e_setup <name>: a fresh program folder $E2E_DIR holding vextapro.exe.
+# e2e_setup <name>: a fresh program folder $E2E_DIR holding vextapro.exe, the comms library it
+# loads and the console background, as the release folder has them.
 e2e_setup() {
     E2E_DIR="$VP_BUILD_DIR/e2e/$1"
     rm -rf "$E2E_DIR"
     mkdir -p "$E2E_DIR"
-    cp "$VP_BIN_DIR/vextapro.exe" "$E2E_DIR/"
+    cp "$VP_BIN_DIR/vextapro.exe" "$VP_BIN_DIR/zephcomms.dll" "$VP_ROOT/data/crest.bmp" "$E2E_DIR/"
     E2E_INI="$E2E_DIR/vextapro.ini"
     trap e2e_cleanup EXIT
 }

@@ -9,11 +9,13 @@
 //   wintool answer <title> yes|no|ok|cancel|<id>   presses a dialog button
 //   wintool settext <title> <control id> <text>    sets the text of a dialog's control
 //   wintool popup <timeout_ms>                     a popup menu is open (exit 0)
+//   wintool hookkey <title> <vk> down|up [ext]     posts the hook library's report of a key
 // Exit code 1 when the condition was not met in time, 2 on bad use or a missing window.
 #include "core/win32/command_ids.h"
 
 #include <windows.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -101,6 +103,12 @@ int main(int argc, char** argv) {
     if (verb == "settext" && argc == 5) {
         HWND control = GetDlgItem(Find(argv[2]), std::atoi(argv[3]));
         return control && SendMessageA(control, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(argv[4])) ? 0 : 2;
+    }
+    if (verb == "hookkey" && (argc == 5 || argc == 6)) {
+        const std::uint32_t flags =
+            (std::strcmp(argv[4], "up") == 0 ? 1u << 31 : 0u) | (argc == 6 ? 1u << 24 : 0u);
+        return Post(argv[2], vp::win32::kHookKeyMessage, std::strtoul(argv[3], nullptr, 10),
+                    static_cast<LPARAM>(flags));
     }
     if (verb == "popup" && argc == 3)
         return WaitFor(PopupMenuOpen, std::strtoul(argv[2], nullptr, 10)) ? 0 : 1;

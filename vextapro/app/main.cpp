@@ -4,8 +4,12 @@
 #include "core/paths.h"
 #include "core/random_source.h"
 #include "core/win32/main_window.h"
+#include "core/win32/send_input_keys.h"
 #include "core/win32/system_services.h"
 #include "core/win32/timer_host.h"
+#include "overlay/win32/console_dialogs_win.h"
+#include "overlay/win32/gdi_console_canvas.h"
+#include "overlay/win32/zephcomms_link.h"
 
 #include <windows.h>
 #include <commctrl.h>
@@ -36,10 +40,16 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
     RegistryInterfaceStore addOnInterface;
     DebuggerOutput debugOutput;
     SystemRandom random;
+    ZephCommsLink overlay;
+    GdiConsoleCanvas consolePicture;
+    Win32ConsoleDialogs consoleDialogs;
+    consoleDialogs.SetOwner(window.Handle());
+    SendInputKeyOutput keys(pump);
 
     TForm1 form(FormServices{profile, timers, clock, pump, files, shell, windows, keyboard, addOnInterface,
-                             debugOutput, random},
+                             debugOutput, random, overlay, consolePicture, consoleDialogs, keys},
                 window, ProgramInfo{exe, ReadVersionValues(exe)});
+    window.SetConsolePicture(consolePicture);
     window.Attach(form);
     form.FormCreate();
     // Web pages: the hidden browser form is created here, after the main window.

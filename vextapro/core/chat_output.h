@@ -1,6 +1,5 @@
 // Typing a line into the game's chat. The program's only way of writing into the game; the
-// keystroke synthesis behind it lives with the chat interpreter. Until that is plugged in the
-// program uses NullChatOutput, which types nothing.
+// keystroke synthesis behind it is ChatTyping (key_typing.h). NullChatOutput types nothing.
 #pragma once
 
 #include <string_view>

@@ -28,8 +28,15 @@ TForm1::TForm1(const FormServices& services, FormView& view, ProgramInfo info)
       tmrStationSearch(services.timers, "tmrStationSearch", 2000, true),
       tmrAddon(services.timers, "tmrAddon", 200, true),
       tmrStartAddon(services.timers, "tmrStartAddon", 200, true),
-      tmrBrowserActive(services.timers, "tmrBrowserActive", 1000, false), services_(services), view_(view),
-      info_(std::move(info)), ini_(services.profile) {
+      tmrBrowserActive(services.timers, "tmrBrowserActive", 1000, false),
+      Overlay(services.overlay, [this](std::string_view line) { Debug(line); }),
+      Typing(services.keys, [this](unsigned ms) { Delay(ms); }),
+      Console(Overlay, services.consolePicture, Typing, PopupSpeed,
+              ConsoleHost{[this] { return CurrentConsoleLook(); },
+                          [this](std::string_view line) { Debug(line); }, [this](unsigned ms) { Delay(ms); },
+                          [this](bool shown) { SetConsoleShownFlag(shown); }}),
+      services_(services), view_(view), info_(std::move(info)), ini_(services.profile),
+      consoleDialogs_(services.consoleDialogs), chatTyping_(Typing, ClearLineText) {
     tmrStartupCompleted.OnTimer = [this] { tmrStartupCompletedTimer(); };
     tmrAutoStartSL.OnTimer = [this] { tmrAutoStartSLTimer(); };
     tmrAutoExitVXT.OnTimer = [this] { tmrAutoExitVXTTimer(); };
@@ -45,6 +52,16 @@ TForm1::TForm1(const FormServices& services, FormView& view, ProgramInfo info)
     bProxySet.OnClick = [this] { bProxySetClick(); };
     cbMarketEnable.OnClick = [this] { cbMarketEnableClick(); };
     cbDebug.OnClick = [this] { cbDebugClick(); };
+    cbDisplayTime.OnClick = [this] { cbDisplayTimeClick(); };
+    cbxAASafe.OnClick = [this] { cbxAASafeClick(); };
+    cbHeadLights.OnClick = [this] { cbHeadLightsClick(); };
+    cbWideConsole.OnClick = [this] { cbWideConsoleClick(); };
+    btnFont.OnClick = [this] { btnFontClick(); };
+    btnConsoleBMP.OnClick = [this] { btnConsoleBMPClick(); };
+    btnTextColor.OnClick = [this] { ColorBtnSelect(btnTextColor); };
+    btnHighLightColor.OnClick = [this] { ColorBtnSelect(btnHighLightColor); };
+    btnTextMarkColor.OnClick = [this] { ColorBtnSelect(btnTextMarkColor); };
+    spedtT.OnChange = [this] { spedtTChange(); };
     Button2.OnClick = [this] { Button2Click(); };
     JvFormButtonHide.OnClick = [this] { JvFormButtonHideClick(); };
 
@@ -134,10 +151,11 @@ void TForm1::RunCreationSequence() {
         SaveSetupSettings();
     }
 
-    // 14. Overlay: load and bind the comms library (LoadOverlayComms).
+    // 14.
+    LoadOverlayComms();
     // 15. Key map: create the key configuration block "vxtkeymmf" and write it.
-    // 16. Overlay: switch its debug mode on (ZEPHCSetDebugMode true), then rewrite the key
-    //     configuration block.
+    // 16. The overlay's debug output on, then (key map) rewrite the key configuration block.
+    Overlay.ZEPHCSetDebugMode(true);
 
     // 17. Data directory and the roid database.
     if (services_.files.DirectoryExists(DataDir)) {
@@ -169,7 +187,8 @@ void TForm1::RunCreationSequence() {
     // 23.
     PageControl1.SetActivePage(Tab::tsWeb);
 
-    // 24. Console picture: load the background and send the version (LoadConsoleBackground).
+    // 24.
+    LoadConsoleBackground();
     //     Console menu: build it (BuildConsoleMenu).
     //     Key map: load and switch on the keyboard hook, SelHook.dll (SetKeyBoardHook).
     //     Add-on host: reset the add-on interface (ResetInterface).
@@ -232,7 +251,7 @@ void TForm1::FormDestroy() {
     //   Web pages: revoke the web list's drop target.
     //   Key map: if "HookOff" is bound, debug "VextaPro: Calling SelHook_HookOff function" and
     //     call it; close the key configuration block.
-    //   Overlay: UnloadOverlayComms.
+    UnloadOverlayComms();
     //   Key map: debug "VextaPro: Freeing SelHook Library"; free the hook library (then debug
     //     "VextaPro: SelHook Library is Free"); unmap and close "SelHookMMF".
     //   Add-on host: free its two string lists.
@@ -391,10 +410,12 @@ void TForm1::Button2Click() {
 void TForm1::cbDebugClick() {
     if (cbDebug.Checked()) {
         Debug("VextaPro: ZEPHCSetDebugMode called with value TRUE ");
-        // Overlay: ZEPHCSetDebugMode(true).
+        Overlay.ZEPHCSetDebugMode(true);
         DebugOff = false;
     } else {
-        // Overlay: ZEPHCSetDebugMode(false).
+        // The one line written with the box unticked: that the output goes off.
+        services_.debugOutput.Write("VextaPro: ZEPHCSetDebugMode called with value FALSE ");
+        Overlay.ZEPHCSetDebugMode(false);
         DebugOff = true;
     }
     // Key map: rewrite the key configuration block (it carries the state to the hook library).

@@ -17,6 +17,8 @@
 #include "form_view.h"
 #include "ini_file.h"
 #include "interface_store.h"
+#include "key_output.h"
+#include "key_typing.h"
 #include "keyboard_state.h"
 #include "message_pump.h"
 #include "profile_store.h"
@@ -28,7 +30,14 @@
 #include "version_values.h"
 #include "window_query.h"
 
+#include "overlay/console_canvas.h"
+#include "overlay/console_dialogs.h"
+#include "overlay/console_display.h"
+#include "overlay/overlay_comms.h"
+#include "overlay/overlay_link.h"
+
 #include <array>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -46,6 +55,12 @@ struct FormServices {
     InterfaceStore& addOnInterface;
     DebugOutput& debugOutput;
     RandomSource& random;
+    // The in-game console: the comms library, the console picture, the Console tab's dialogs,
+    // and the keyboard the program types on.
+    OverlayLink& overlay;
+    ConsoleCanvas& consolePicture;
+    ConsoleDialogs& consoleDialogs;
+    KeyOutput& keys;
 };
 
 struct ProgramInfo {
@@ -129,6 +144,19 @@ public:
     void bProxySetClick();
     void chkLogEnabledClick();
     void btnLogBufCfgClick();
+    // Console tab.
+    void cbDisplayTimeClick();
+    void cbxAASafeClick();
+    void cbHeadLightsClick();
+    void btnFontClick();
+    void FontDialog1Apply(const ConsoleFont& font);
+    void btnConsoleBMPClick();
+    void ColorBtnSelect(Button& sender);
+    void cbWideConsoleClick();
+    void spedtTChange();
+    // The hook library's report of one keystroke in the game (message 0x1400): the virtual key
+    // and the flags (bit 31 released, bit 30 repeat, bit 24 extended).
+    void OnHookKey(int virtualKey, std::uint32_t flags);
 
     // ---- Settings file -----------------------------------------------------------------------
     void LoadSettings();
@@ -154,6 +182,20 @@ public:
     void SetChatOutput(ChatOutput& chat) { chat_ = &chat; }
     // One line to the debugger output, only while "DebugOutput" is ticked.
     void Debug(std::string_view line);
+
+    // ---- Overlay and console (the feature objects below do the work) ---------------------------
+    void LoadOverlayComms();
+    void UnloadOverlayComms();
+    void LoadConsoleBackground();
+    void RedrawConsole() { Console.RedrawConsole(); }
+    void ShowConsole() { Console.ShowConsole(); }
+    void HideConsole() { Console.HideConsole(); }
+    // Types a text of byte codes into the game (see key_typing.h).
+    void TypeKeys(std::string_view text) { Typing.TypeKeys(text); }
+    // The Console tab's choices as the picture uses them.
+    ConsoleLook CurrentConsoleLook() const;
+    // Tells the hook library whether the console is shown (the key configuration block).
+    void SetConsoleShownFlag(bool shown);
     AboutInfo MakeAboutInfo() const;
 
     // ---- Process-wide values -------------------------------------------------------------------
@@ -186,6 +228,9 @@ public:
     int PopupSpeed = 129;
     std::string ConsoleFontName = "OCR A Extended";
     int ConsoleFontSize = 8;
+    bool ConsoleFontBold = false;
+    bool ConsoleFontItalic = false;
+    bool DisplayTimeRemembered = false; // "Display Time" when "AntiAlias Safe" was ticked
     int ScanColor = settings::kObject;
     int ScanIndicator = 1;
     std::string RadarWavFileName;
@@ -230,6 +275,9 @@ public:
     SpinEdit seConsPosX{0, 0, 2};
     SpinEdit seConsPosY{0, 0, 14};
     Button btnTextColor, btnHighLightColor, btnTextMarkColor; // colours in their tags
+    Button btnFont;                                           // "Font"
+    Button btnConsoleBMP;                                     // "Console BMP"
+    CheckBox cbHeadLights; // "HeadLights": not shown on the tab; the chat command sets it
 
     // ---- Scanner tab -----------------------------------------------------------------------------
     CheckBox cbxSRadarAlarmWAV{true}; // "Play Sound"
@@ -261,6 +309,11 @@ public:
     Timer tmrStartAddon;        // 200, on: add-on start pass; its tag becomes 2 when done
     Timer tmrBrowserActive;     // 1000, off: web page activity
 
+    // ---- Features ---------------------------------------------------------------------------------
+    OverlayComms Overlay; // the bound exports of zephcomms.dll, called by their names
+    KeyTyper Typing;      // TypeKeys and HoldKeys
+    ConsoleDisplay Console;
+
 private:
     void RunCreationSequence();
     void ApplyProxySetting();
@@ -274,8 +327,9 @@ private:
     FormView& view_;
     ProgramInfo info_;
     IniFile ini_;
-    NullChatOutput nullChat_;
-    ChatOutput* chat_ = &nullChat_;
+    ConsoleDialogs& consoleDialogs_;
+    ChatTyping chatTyping_;
+    ChatOutput* chat_ = &chatTyping_;
 };
 
 } // namespace vp

@@ -17,6 +17,7 @@
 #include "core/shell.h"
 #include "core/timer.h"
 #include "core/window_query.h"
+#include "overlay_fakes.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -319,6 +320,10 @@ struct FormHarness {
     FakeDebugOutput debug;
     CountingRandom random;
     FakeView view;
+    FakeOverlayLink overlay;
+    RecordingCanvas canvas;
+    FakeConsoleDialogs consoleDialogs;
+    FakeKeyOutput keys;
     std::unique_ptr<TForm1> form;
     // The settings file the form uses: the in-memory one unless a test sets another.
     ProfileStore* profile = &ini;
@@ -334,7 +339,8 @@ struct FormHarness {
     TForm1& Start() {
         VersionValues version{3, 11, 3, "Copyright (C) The Vexta Pro developers", "Vexta Pro"};
         form = std::make_unique<TForm1>(FormServices{*profile, clock, clock, clock, files, shell, windows,
-                                                     keyboard, addOns, debug, random},
+                                                     keyboard, addOns, debug, random, overlay, canvas,
+                                                     consoleDialogs, keys},
                                         view, ProgramInfo{exePath, version});
         view.form = form.get();
         form->FormCreate();

@@ -225,8 +225,7 @@ void MainWindow::BuildControls() {
     AddCheckBox(f.chkProxyEnabled, " Use ", kSetup, {324, 84, 384, 104}, kCmdChkProxyEnabled);
     AddButton(f.bProxySet, "Proxy", kSetup, {392, 81, 472, 106}, kCmdBProxySet);
 
-    // Console tab.
-    AddCheckBox(f.cbDebug, "DebugOutput", kConsole, {20, 64, 160, 84}, kCmdCbDebug);
+    BuildConsoleTab();
 
     // Log tab.
     HWND list = AddChild(WC_LISTBOXA, "", WS_VSCROLL | WS_BORDER | LBS_NOINTEGRALHEIGHT | WS_TABSTOP, kLog,
@@ -493,6 +492,14 @@ LRESULT MainWindow::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
     }
     switch (msg) {
     case WM_COMMAND: {
+        if (HIWORD(wParam) == EN_CHANGE) {
+            const auto edit = editChanges_.find(LOWORD(wParam));
+            if (edit != editChanges_.end() && form_) {
+                const auto change = edit->second;
+                Guard([&] { change(reinterpret_cast<HWND>(lParam)); });
+            }
+            return 0;
+        }
         const auto it = commands_.find(LOWORD(wParam));
         if (it != commands_.end() && form_ && HIWORD(wParam) == BN_CLICKED) { // also menus (0)
             const auto command = it->second; // the handler may change the table's owner
@@ -509,6 +516,10 @@ LRESULT MainWindow::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
         }
         return 0;
     }
+    case kHookKeyMessage:
+        if (form_)
+            Guard([&] { form_->OnHookKey(static_cast<int>(wParam), static_cast<std::uint32_t>(lParam)); });
+        return 0;
     case kTrayMessage:
         if (!form_)
             return 0;

@@ -21,6 +21,8 @@
 
 namespace vp::win32 {
 
+class GdiConsoleCanvas;
+
 class ApplicationWindow {
 public:
     explicit ApplicationWindow(HINSTANCE instance);
@@ -43,6 +45,8 @@ public:
     HWND Handle() const { return hwnd_; }
     // Creates the controls for `form` and binds them, the menus and the tray icon.
     void Attach(TForm1& form);
+    // The console picture the Console tab previews (set before Attach).
+    void SetConsolePicture(GdiConsoleCanvas& picture) { consolePicture_ = &picture; }
     // The first show, when the message loop starts.
     void ShowInitially();
 
@@ -86,6 +90,10 @@ private:
     void AddButton(Button& button, const char* text, int tab, RECT design, int id);
     void AddGroup(const char* text, int tab, RECT design);
     void AddMenuItem(HMENU menu, MenuItem& item, const char* text, int id, bool checkItem);
+    // A number edit with up/down arrows; typing or the arrows set the model's value.
+    void AddSpinEdit(SpinEdit& spin, int tab, RECT design, int id);
+    // The Console tab (overlay/win32/console_tab.cpp).
+    void BuildConsoleTab();
     void BuildControls();
     void BuildMenus();
 
@@ -120,6 +128,9 @@ private:
     std::vector<Child> children_;
     std::vector<HWND> fixedPitch_;
     std::map<int, std::function<void()>> commands_;
+    std::map<int, std::function<void(HWND)>> editChanges_; // EN_CHANGE of the spin edits
+    GdiConsoleCanvas* consolePicture_ = nullptr;
+    HWND consolePreview_ = nullptr;
     std::map<const Control*, HWND> controlWindows_;
 };
 

@@ -1,0 +1,77 @@
+#include "key_typing.h"
+
+#include <array>
+#include <utility>
+
+namespace vp {
+
+namespace {
+// Home, End, Up, Down, Left, Right, Page Up, Page Down, Insert, Delete: the keys of the
+// navigation block, which the keyboard reports as extended keys.
+constexpr std::array<int, 10> kNavigationKeys = {36, 35, 38, 40, 37, 39, 33, 34, 45, 46};
+// The scan code of the automatic Shift: the left Shift key.
+constexpr int kLeftShiftScanCode = 42;
+} // namespace
+
+KeyTyper::KeyTyper(KeyOutput& keys, std::function<void(unsigned)> delay)
+    : keys_(keys), delay_(std::move(delay)) {}
+
+void KeyTyper::Press(int virtualKey, bool extended) {
+    const int scan = keys_.ScanCode(virtualKey);
+    keys_.KeyDown(virtualKey, scan, extended);
+    if (!HoldKeys)
+        keys_.KeyUp(virtualKey, scan, extended);
+}
+
+void KeyTyper::TypeKeys(std::string_view text) {
+    // The modifiers the text itself holds down (codes 250 to 255).
+    bool shiftHeld = false, ctrlHeld = false, altHeld = false;
+    for (const char ch : text) {
+        const auto code = static_cast<unsigned char>(ch);
+        unsigned pause = 0;
+        if (code >= kCodeShiftDown) {
+            const int vk = code < kCodeCtrlDown ? kVkShiftKey : (code < kCodeAltDown ? kVkControl : kVkMenu);
+            const bool down = code % 2 == 0;
+            (vk == kVkShiftKey ? shiftHeld : vk == kVkControl ? ctrlHeld : altHeld) = down;
+            const int scan = keys_.ScanCode(vk);
+            if (down)
+                keys_.KeyDown(vk, scan, false);
+            else
+                keys_.KeyUp(vk, scan, false);
+        } else if (code >= kCodeHome) {
+            Press(kNavigationKeys[code - kCodeHome], true);
+        } else if (code >= kCodeF1) {
+            Press(kVkF1 + (code - kCodeF1), false);
+            pause = kFunctionKeyPauseMs;
+        } else if (code < 32) {
+            Press(code, false);
+        } else {
+            const auto key = keys_.KeyForChar(code);
+            if (!key)
+                continue; // the layout has no key for it: nothing is typed
+            const bool autoShift = key->shift && !shiftHeld && !ctrlHeld && !altHeld;
+            if (autoShift)
+                keys_.KeyDown(kVkShiftKey, kLeftShiftScanCode, false);
+            Press(key->virtualKey, false);
+            if (autoShift)
+                keys_.KeyUp(kVkShiftKey, kLeftShiftScanCode, false);
+        }
+        keys_.Pump();
+        if (pause != 0)
+            delay_(pause);
+    }
+}
+
+void ChatTyping::SendChatLine(std::string_view text, bool clearFirst, int channel) {
+    if (clearFirst)
+        typer_.TypeKeys(clearLine_);
+    if (channel < 1 || channel > 5)
+        channel = 5;
+    const char key = ChannelKey(channel);
+    typer_.TypeKeys(std::string(1, key));
+    std::string line(1, key);
+    line.append(text);
+    typer_.TypeKeys(line);
+}
+
+} // namespace vp

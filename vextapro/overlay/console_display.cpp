@@ -1,0 +1,115 @@
+#include "console_display.h"
+
+#include <string>
+#include <utility>
+
+namespace vp {
+
+namespace {
+constexpr unsigned kRefreshWaitMs = 100;
+constexpr char kEscTwice[] = "\x1b\x1b";
+constexpr char kAlt[] = "\x12";
+constexpr char kEnterAlt[] = "\r\x12";
+} // namespace
+
+ConsoleDisplay::ConsoleDisplay(OverlayComms& comms, ConsoleCanvas& canvas, KeyTyper& typer,
+                               int& lastOpeningSpeed, ConsoleHost host)
+    : comms_(comms), canvas_(canvas), typer_(typer), lastOpeningSpeed_(lastOpeningSpeed),
+      host_(std::move(host)) {}
+
+void ConsoleDisplay::SetConsoleSelection(int index) {
+    Page.Select(index, AddOnActive);
+    RedrawConsole();
+}
+
+void ConsoleDisplay::SizeConsolePicture(const ConsoleLook& look) {
+    comms_.ZEPHCSetConsoleMode(1); // the overlay always takes the 512-pixel source
+    DrawConsoleBackground(canvas_, look.wide, look.font);
+    picture_ = canvas_.Handle();
+    host_.debug("VextaPro: ZEPHCSetConsolePosition called");
+    comms_.ZEPHCSetConsolePosition(look.positionX, look.positionY);
+    host_.debug("VextaPro: ZEPHCSetColorValue called");
+    comms_.ZEPHCSetColorValue(Opacity, 255, 255, 255);
+}
+
+void ConsoleDisplay::RedrawConsole() {
+    if (Docked && RefreshPending) {
+        RefreshGameScreen();
+        RefreshPending = false;
+    }
+    const ConsoleLook look = host_.look();
+    SizeConsolePicture(look);
+    DrawConsolePage(canvas_, Page, look);
+    picture_ = canvas_.Handle();
+    if (Shown) {
+        host_.debug("VextaPro: ZEPHCSetNewBitmap called");
+        comms_.ZEPHCSetNewBitmap(picture_);
+    }
+    if (PictureChanged)
+        PictureChanged();
+}
+
+void ConsoleDisplay::ShowConsole() {
+    if (Shown)
+        return;
+    const int speed = host_.look().openingSpeed;
+    if (speed != lastOpeningSpeed_) {
+        lastOpeningSpeed_ = speed;
+        host_.debug("VextaPro: ZEPHCSetPopupSpeed called with value " + std::to_string(speed));
+        comms_.ZEPHCSetPopupSpeed(speed);
+    }
+    if (host_.setConsoleShownFlag)
+        host_.setConsoleShownFlag(true);
+    Shown = true;
+    RedrawConsole();
+    host_.debug("VextaPro: ZEPHCShowConsole called with value: true");
+    comms_.ZEPHCShowConsole(true);
+}
+
+void ConsoleDisplay::HideConsole() {
+    if (host_.setConsoleShownFlag)
+        host_.setConsoleShownFlag(false);
+    Shown = false;
+    host_.debug("VextaPro: ZEPHCShowConsole called with value: false");
+    comms_.ZEPHCShowConsole(false);
+    RefreshGameScreen();
+}
+
+void ConsoleDisplay::LoadConsoleBackground(const std::string& path, const std::string& versionText) {
+    canvas_.LoadBackground(path);
+    host_.debug("VextaPro: ZEPHCSetVextaVersion called with value: " + versionText);
+    comms_.ZEPHCSetVextaVersion(versionText);
+    host_.debug("VextaPro: ZEPHCChannelF5Active called");
+    comms_.ZEPHCChannelF5Active();
+}
+
+void ConsoleDisplay::SendConsolePicture() {
+    host_.debug("VextaPro: ZEPHCSetConsoleMode called with value 1");
+    comms_.ZEPHCSetConsoleMode(1);
+    picture_ = canvas_.Handle();
+    if (Shown) {
+        host_.debug("VextaPro: ZEPHCSetNewBitmap called");
+        comms_.ZEPHCSetNewBitmap(picture_);
+        RefreshPending = true;
+    }
+    if (PictureChanged)
+        PictureChanged();
+}
+
+void ConsoleDisplay::RefreshGameScreen() {
+    if (!Docked)
+        return;
+    host_.delay(kRefreshWaitMs);
+    if (host_.look().escRefresh) {
+        typer_.TypeKeys(kEscTwice);
+    } else {
+        // Alt goes down and stays down, then Enter and Alt: the game gets Alt+Enter and the
+        // release of Alt.
+        typer_.HoldKeys = true;
+        typer_.TypeKeys(kAlt);
+        typer_.HoldKeys = false;
+        typer_.TypeKeys(kEnterAlt);
+    }
+}
+
+} // namespace vp

@@ -1,0 +1,75 @@
+// The in-game console: the page buffer, its composition into the console picture, the hand-over
+// of the picture to the overlay, showing and hiding, the background picture, and the refresh of
+// the game's screen while docked. Everything that changes the console (the key dispatcher, the
+// console menu, the add-on host, the scanner, the web list) calls in here on the GUI thread.
+#pragma once
+
+#include "console_canvas.h"
+#include "console_compose.h"
+#include "console_page.h"
+#include "overlay_comms.h"
+
+#include "core/key_typing.h"
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace vp {
+
+struct ConsoleHost {
+    // The Console tab's current choices.
+    std::function<ConsoleLook()> look;
+    // One debug line (only while "DebugOutput" is ticked: the host decides).
+    std::function<void(std::string_view)> debug;
+    // Waits the given milliseconds while processing messages.
+    std::function<void(unsigned)> delay;
+    // Tells the key configuration whether the console is shown (may be left empty).
+    std::function<void(bool)> setConsoleShownFlag;
+};
+
+class ConsoleDisplay {
+public:
+    // `lastOpeningSpeed` is the opening speed last handed over (the settings load sets it to the
+    // stored speed + 1, so the first ShowConsole hands the speed over).
+    ConsoleDisplay(OverlayComms& comms, ConsoleCanvas& canvas, KeyTyper& typer, int& lastOpeningSpeed,
+                   ConsoleHost host);
+
+    ConsolePage Page;
+    bool Shown = false;          // the console is up in the game
+    bool Docked = false;         // set by the station watch
+    bool RefreshPending = false; // refresh the game's screen before the next redraw while docked
+    bool AddOnActive = false;    // an add-on page is shown: the selection does not scroll
+    int Opacity = 170;           // 0..255, handed over with every redraw
+    // Called after each new picture (the Console tab's preview redraws).
+    std::function<void()> PictureChanged;
+
+    // Selects a line, scrolls the window to it and redraws.
+    void SetConsoleSelection(int index);
+    // Composes the picture; hands it over while the console is shown.
+    void RedrawConsole();
+    void ShowConsole();
+    void HideConsole();
+    // Loads the background from `path` (VpError when it cannot be read) and publishes the
+    // program's version text and the F5 channel request.
+    void LoadConsoleBackground(const std::string& path, const std::string& versionText);
+    void FreeBackground() { canvas_.FreeBackground(); }
+    // Hands over a picture someone else drew into the canvas (the web page).
+    void SendConsolePicture();
+    // Makes the game redraw its docked screens: two Escapes, or Alt+Enter; only while docked.
+    void RefreshGameScreen();
+
+    ConsoleCanvas& Canvas() { return canvas_; }
+
+private:
+    void SizeConsolePicture(const ConsoleLook& look);
+
+    OverlayComms& comms_;
+    ConsoleCanvas& canvas_;
+    KeyTyper& typer_;
+    int& lastOpeningSpeed_;
+    ConsoleHost host_;
+    BitmapHandle picture_ = nullptr;
+};
+
+} // namespace vp

@@ -1,0 +1,62 @@
+#include "console_dialogs_win.h"
+
+#include <commdlg.h>
+
+#include <cstring>
+
+namespace vp::win32 {
+
+std::optional<ConsoleFont> Win32ConsoleDialogs::PickFont(const ConsoleFont& current) {
+    HDC screen = GetDC(nullptr);
+    const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
+    ReleaseDC(nullptr, screen);
+    LOGFONTA font{};
+    font.lfHeight = -MulDiv(current.size, dpi, 72);
+    font.lfWeight = current.bold ? FW_BOLD : FW_NORMAL;
+    font.lfItalic = current.italic ? TRUE : FALSE;
+    font.lfCharSet = DEFAULT_CHARSET;
+    lstrcpynA(font.lfFaceName, current.name.c_str(), LF_FACESIZE);
+    CHOOSEFONTA dialog{};
+    dialog.lStructSize = sizeof dialog;
+    dialog.hwndOwner = owner_;
+    dialog.lpLogFont = &font;
+    dialog.Flags = CF_SCREENFONTS | CF_INITTOLOGFONTSTRUCT;
+    if (!ChooseFontA(&dialog))
+        return std::nullopt;
+    const int size = dialog.iPointSize > 0 ? (dialog.iPointSize + 5) / 10 : current.size; // tenths of a point
+    return ConsoleFont{std::string(font.lfFaceName), size, font.lfWeight >= FW_BOLD, font.lfItalic != 0};
+}
+
+std::optional<ConsoleColor> Win32ConsoleDialogs::PickColor(ConsoleColor current) {
+    CHOOSECOLORA dialog{};
+    dialog.lStructSize = sizeof dialog;
+    dialog.hwndOwner = owner_;
+    dialog.rgbResult = current;
+    dialog.lpCustColors = customColors_.data();
+    dialog.Flags = CC_RGBINIT | CC_FULLOPEN;
+    if (!ChooseColorA(&dialog))
+        return std::nullopt;
+    return static_cast<ConsoleColor>(dialog.rgbResult & 0xFFFFFF);
+}
+
+std::optional<std::string> Win32ConsoleDialogs::PickConsoleBitmap(const std::string& initialDir) {
+    char file[MAX_PATH] = "";
+    // "description\0pattern\0\0"
+    std::string filter = kConsoleBitmapFilterText;
+    filter += '\0';
+    filter += kConsoleBitmapFilterPattern;
+    filter += '\0';
+    OPENFILENAMEA dialog{};
+    dialog.lStructSize = sizeof dialog;
+    dialog.hwndOwner = owner_;
+    dialog.lpstrFilter = filter.c_str();
+    dialog.lpstrFile = file;
+    dialog.nMaxFile = sizeof file;
+    dialog.lpstrInitialDir = initialDir.c_str();
+    dialog.Flags = OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY | OFN_NOCHANGEDIR;
+    if (!GetOpenFileNameA(&dialog))
+        return std::nullopt;
+    return std::string(file);
+}
+
+} // namespace vp::win32

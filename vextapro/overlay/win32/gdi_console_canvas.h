@@ -1,0 +1,53 @@
+// The console picture drawn with GDI: a bitmap compatible with the screen (its colour depth),
+// selected into a memory device context only while drawing, so that its handle can be handed to
+// the comms library (which converts it with GetDIBits) at any time between drawings. The
+// background is a bitmap loaded from its file.
+#pragma once
+
+#include "overlay/console_canvas.h"
+
+#include <windows.h>
+
+namespace vp::win32 {
+
+class GdiConsoleCanvas final : public ConsoleCanvas {
+public:
+    GdiConsoleCanvas();
+    ~GdiConsoleCanvas() override;
+    GdiConsoleCanvas(const GdiConsoleCanvas&) = delete;
+    GdiConsoleCanvas& operator=(const GdiConsoleCanvas&) = delete;
+
+    void LoadBackground(const std::string& path) override;
+    void FreeBackground() override;
+    void SetSize(int width, int height) override;
+    void CopyFromBackground(const PixelRect& source, const PixelRect& dest) override;
+    void FillRect(const PixelRect& rect, ConsoleColor color) override;
+    void SetFont(const ConsoleFont& font) override;
+    void SetFontColor(ConsoleColor color) override;
+    void TextRect(const PixelRect& clip, int x, int y, std::string_view text) override;
+    BitmapHandle Handle() override;
+
+    // Draws the picture stretched into `dest` of `target` (the Console tab's preview); before the
+    // first composition, the background as the normal console will show it.
+    void Paint(HDC target, const RECT& dest);
+    int Width() const { return width_; }
+    int Height() const { return height_; }
+
+private:
+    // The memory context with the picture selected; null when there is no picture.
+    HDC Select();
+    void Deselect();
+
+    HDC dc_ = nullptr;
+    HBITMAP bitmap_ = nullptr;
+    HGDIOBJ oldBitmap_ = nullptr;
+    HBITMAP background_ = nullptr;
+    HFONT font_ = nullptr;
+    HGDIOBJ oldFont_ = nullptr;
+    ConsoleFont fontSpec_;
+    bool fontSet_ = false;
+    ConsoleColor textColor_ = 0;
+    int width_ = 0, height_ = 0;
+};
+
+} // namespace vp::win32

@@ -1,0 +1,235 @@
+// Fakes of the console's outside world: the comms library (records every call), a canvas that
+// records what is drawn, the keyboard (records keys and echoes them into a key handler when the
+// messages are pumped, as the hook library does in the game), and scripted Console tab dialogs.
+#pragma once
+
+#include "core/key_output.h"
+#include "overlay/console_canvas.h"
+#include "overlay/console_dialogs.h"
+#include "overlay/overlay_link.h"
+
+#include "core/error.h"
+
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace vp::testing {
+
+// The comms library: every call as text ("ShowConsole(1)", "SetColorValue(170,255,255,255)").
+class FakeOverlayLink : public OverlayLink {
+public:
+    bool Open(const std::string& path) override {
+        openedPath = path;
+        opened = !openFails;
+        return opened;
+    }
+    bool Bind(ZephExport e) override { return missing.count(e) == 0; }
+    void Close() override {
+        opened = false;
+        calls.push_back("Close");
+    }
+
+    void SetShowTimeString(bool show) override { Call("SetShowTimeString", show); }
+    void SetNewBitmap(BitmapHandle bitmap) override {
+        calls.push_back("SetNewBitmap");
+        bitmaps.push_back(bitmap);
+    }
+    void SetConsolePosition(int x, int y) override { Call("SetConsolePosition", x, y); }
+    void SetColorValue(int a, int r, int g, int b) override { Call("SetColorValue", a, r, g, b); }
+    void ShowConsole(bool show) override { Call("ShowConsole", show); }
+    void SetVextaVersion(const std::string& text) override {
+        calls.push_back("SetVextaVersion(" + text + ")");
+    }
+    void SetPopupSpeed(int speed) override { Call("SetPopupSpeed", speed); }
+    void SetScanMode(int mode) override { Call("SetScanMode", mode); }
+    void SetAntiAliasingFailsafeMode(bool on) override { Call("SetAntiAliasingFailsafeMode", on); }
+    void SetHeadlightMode(bool on) override { Call("SetHeadlightMode", on); }
+    void GetOnStationMode(bool& on) override {
+        calls.push_back("GetOnStationMode");
+        on = onStation;
+    }
+    void SetConsoleMode(int mode) override { Call("SetConsoleMode", mode); }
+    void ChannelF5Active() override { calls.push_back("ChannelF5Active"); }
+    void SetDebugMode(bool on) override { Call("SetDebugMode", on); }
+
+    // The calls whose text starts with `prefix`.
+    std::vector<std::string> CallsOf(const std::string& prefix) const {
+        std::vector<std::string> out;
+        for (const auto& c : calls)
+            if (c.rfind(prefix, 0) == 0)
+                out.push_back(c);
+        return out;
+    }
+
+    bool openFails = false;
+    bool opened = false;
+    bool onStation = true;
+    std::string openedPath;
+    std::set<ZephExport> missing;
+    std::vector<std::string> calls;
+    std::vector<BitmapHandle> bitmaps;
+
+private:
+    template <typename... A>
+    void Call(const char* name, A... args) {
+        std::string text = std::string(name) + "(";
+        bool first = true;
+        ((text += (first ? "" : ",") + std::to_string(static_cast<int>(args)), first = false), ...);
+        calls.push_back(text + ")");
+    }
+};
+
+// What was drawn, in order.
+class RecordingCanvas : public ConsoleCanvas {
+public:
+    struct Text {
+        PixelRect clip;
+        int x, y;
+        ConsoleColor color;
+        std::string text;
+    };
+    struct Copy {
+        PixelRect source, dest;
+    };
+    struct Fill {
+        PixelRect rect;
+        ConsoleColor color;
+    };
+
+    void LoadBackground(const std::string& path) override {
+        if (unreadable.count(path))
+            throw VpError("Cannot open file \"" + path + "\". The system cannot find the file specified");
+        background = path;
+    }
+    void FreeBackground() override { background.reset(); }
+    void SetSize(int w, int h) override {
+        width = w;
+        height = h;
+        texts.clear(); // a new composition starts here
+        copies.clear();
+        fills.clear();
+    }
+    void CopyFromBackground(const PixelRect& s, const PixelRect& d) override {
+        if (background)
+            copies.push_back({s, d});
+    }
+    void FillRect(const PixelRect& r, ConsoleColor c) override { fills.push_back({r, c}); }
+    void SetFont(const ConsoleFont& f) override { font = f; }
+    void SetFontColor(ConsoleColor c) override { color = c; }
+    void TextRect(const PixelRect& clip, int x, int y, std::string_view text) override {
+        texts.push_back({clip, x, y, color, std::string(text)});
+    }
+    BitmapHandle Handle() override { return &width; }
+
+    // The text drawn at row y, if any.
+    const Text* At(int y) const {
+        for (const auto& t : texts)
+            if (t.y == y)
+                return &t;
+        return nullptr;
+    }
+
+    std::optional<std::string> background;
+    std::set<std::string> unreadable;
+    int width = 0, height = 0;
+    ConsoleFont font;
+    ConsoleColor color = 0;
+    std::vector<Text> texts;
+    std::vector<Copy> copies;
+    std::vector<Fill> fills;
+};
+
+// The keyboard: a US layout for the printable ASCII characters, every key recorded, and each key
+// handed to `echo` (virtual key, hook flags) when the messages are pumped.
+class FakeKeyOutput : public KeyOutput {
+public:
+    struct Event {
+        bool down;
+        int vk, scan;
+        bool extended;
+        bool operator==(const Event&) const = default;
+    };
+
+    std::optional<LayoutKey> KeyForChar(unsigned char c) override {
+        if (c >= 'a' && c <= 'z')
+            return LayoutKey{c - 'a' + 'A', false};
+        if (c >= 'A' && c <= 'Z')
+            return LayoutKey{c, true};
+        if (c >= '0' && c <= '9')
+            return LayoutKey{c, false};
+        static const std::map<unsigned char, LayoutKey> others = {
+            {' ', {32, false}}, {'/', {0xBF, false}}, {'.', {0xBE, false}}, {'-', {0xBD, false}},
+            {'!', {'1', true}}, {'?', {0xBF, true}},  {'_', {0xBD, true}},  {',', {0xBC, false}},
+        };
+        const auto k = others.find(c);
+        return k == others.end() ? std::nullopt : std::optional<LayoutKey>(k->second);
+    }
+    int ScanCode(int vk) override {
+        static const std::map<int, int> scans = {{16, 42}, {17, 29}, {18, 56}, {13, 28}, {8, 14}, {27, 1}};
+        const auto s = scans.find(vk);
+        return s != scans.end() ? s->second : 100 + vk % 100;
+    }
+    void KeyDown(int vk, int scan, bool extended) override { Add({true, vk, scan, extended}); }
+    void KeyUp(int vk, int scan, bool extended) override { Add({false, vk, scan, extended}); }
+    void Pump() override {
+        ++pumps;
+        while (!pending.empty()) {
+            const Event e = pending.front();
+            pending.pop_front();
+            if (echo)
+                echo(e.vk, (e.down ? 0u : 1u << 31) | (e.extended ? 1u << 24 : 0u));
+        }
+    }
+
+    // The virtual keys pressed ("+") and released ("-") in order, e.g. "+16 +65 -65 -16".
+    std::string Trace() const {
+        std::string out;
+        for (const auto& e : events) {
+            if (!out.empty())
+                out += ' ';
+            out += e.down ? '+' : '-';
+            out += std::to_string(e.vk);
+        }
+        return out;
+    }
+
+    std::vector<Event> events;
+    std::deque<Event> pending;
+    std::function<void(int, std::uint32_t)> echo;
+    int pumps = 0;
+
+private:
+    void Add(const Event& e) {
+        events.push_back(e);
+        pending.push_back(e);
+    }
+};
+
+struct FakeConsoleDialogs : ConsoleDialogs {
+    std::optional<ConsoleFont> PickFont(const ConsoleFont& current) override {
+        fontShownWith = current;
+        return font;
+    }
+    std::optional<ConsoleColor> PickColor(ConsoleColor current) override {
+        colorShownWith = current;
+        return color;
+    }
+    std::optional<std::string> PickConsoleBitmap(const std::string& initialDir) override {
+        bitmapDirs.push_back(initialDir);
+        return bitmap;
+    }
+    std::optional<ConsoleFont> font;
+    std::optional<ConsoleColor> color;
+    std::optional<std::string> bitmap;
+    std::optional<ConsoleFont> fontShownWith;
+    std::optional<ConsoleColor> colorShownWith;
+    std::vector<std::string> bitmapDirs;
+};
+
+} // namespace vp::testing

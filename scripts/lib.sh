@@ -92,11 +92,10 @@ vp_build() {
         *) echo "unknown build $arch" >&2; return 2 ;;
     esac
     mkdir -p "$dir"
-    if [ ! -f "$dir/CMakeCache.txt" ]; then
-        cmake -S "$VP_ROOT" -B "$dir" -DCMAKE_BUILD_TYPE=Release -DCMAKE_RUNTIME_OUTPUT_DIRECTORY="$dir/bin" \
-            -DCMAKE_LIBRARY_OUTPUT_DIRECTORY="$dir/bin" "${args[@]}" >"$dir.configure.log" 2>&1 ||
-            { cat "$dir.configure.log"; return 1; }
-    fi
+    # Configured every time (a few seconds): a module folder that appeared is then always built.
+    cmake -S "$VP_ROOT" -B "$dir" -DCMAKE_BUILD_TYPE=Release -DCMAKE_RUNTIME_OUTPUT_DIRECTORY="$dir/bin" \
+        -DCMAKE_LIBRARY_OUTPUT_DIRECTORY="$dir/bin" "${args[@]}" >"$dir.configure.log" 2>&1 ||
+        { cat "$dir.configure.log"; return 1; }
     cmake --build "$dir" -j "$VP_JOBS" 2>&1 | grep -v -E '^\[ *[0-9]+%\]' || true
     [ "${PIPESTATUS[0]}" -eq 0 ] || return 1
     if [ "$arch" != native ]; then

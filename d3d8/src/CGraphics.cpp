@@ -1,0 +1,74 @@
+#include "CGraphics.h"
+
+#include "frame_stats.h"
+#include "log.h"
+
+namespace zeph {
+
+CGraphics::CGraphics(IDirect3DDevice8* device) : device_(device) {
+    ZephLog("ZEPH:CGraphics: Constructor called.\r\n");
+    sprite_ = std::make_unique<d3dx::Sprite>(device_);
+    console_ = std::make_unique<CZEPHConsole>(device_, this, sprite_.get());
+}
+
+CGraphics::~CGraphics() {
+    ZephLog("ZEPH:CGraphics: Destructor called.\r\n");
+    stats::Report();
+    console_.reset();
+    sprite_.reset();
+}
+
+void CGraphics::ReleaseOverlays() {
+    released_ = true;
+    console_.reset();
+    sprite_.reset();
+}
+
+void CGraphics::BeforeReset() {
+    if (sprite_)
+        sprite_->ForgetDeviceState();
+}
+
+void CGraphics::Render() {
+    if (released_)
+        return;
+    // The game draws its docked screens with depth buffering and flies without it.
+    DWORD depth = 0;
+    device_->GetRenderState(D3DRS_ZENABLE, &depth);
+    const bool onStation = depth != 0;
+
+    if (!SetupControlMMF()) {
+        // No main program: the time-string sign goes here.
+        return;
+    }
+    if (CheckIfVextaShutDown())
+        return;
+    SetOnStation(onStation);
+
+    // The sign (logo, time string or fail-safe copy) goes here.
+    // In flight, the scan indicator and the headlights go here.
+
+    if (!SetupAllMMF())
+        return;
+    if (onStation && FailsafeMode()) {
+        if (NewPicture()) {
+            IDirect3DSurface8* back = nullptr;
+            if (SUCCEEDED(device_->GetBackBuffer(0, D3DBACKBUFFER_TYPE_MONO, &back))) {
+                D3DSURFACE_DESC desc;
+                back->GetDesc(&desc);
+                back->Release();
+                console_->CreateAntiAliasSafeSurface(desc.Format);
+            }
+            ClearNewPicture();
+        }
+        console_->DrawAntiAliasSafeConsole();
+    } else {
+        if (NewPicture()) {
+            console_->CreateConsoleTexture();
+            ClearNewPicture();
+        }
+        console_->DrawConsole(onStation);
+    }
+}
+
+} // namespace zeph

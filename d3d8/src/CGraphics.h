@@ -1,0 +1,32 @@
+// One per device: the proxy's end of the shared blocks and the dispatcher that draws the
+// overlays into every frame just before the game presents it.
+#pragma once
+
+#include "CMMFComms.h"
+#include "CZEPHConsole.h"
+#include "d3dx/zeph_d3dx.h"
+
+#include <memory>
+
+namespace zeph {
+
+class CGraphics : public CMMFComms {
+public:
+    explicit CGraphics(IDirect3DDevice8* device);
+    ~CGraphics() override;
+
+    // The per-frame dispatch, run by the device wrapper's Present before it forwards.
+    void Render();
+    // Tears the overlays down and releases their Direct3D resources (the device is going away).
+    void ReleaseOverlays();
+    // Before a device Reset: nothing of the overlays' has to go but the recorded state blocks.
+    void BeforeReset();
+
+private:
+    IDirect3DDevice8* device_;
+    std::unique_ptr<d3dx::Sprite> sprite_;
+    std::unique_ptr<CZEPHConsole> console_;
+    bool released_ = false;
+};
+
+} // namespace zeph

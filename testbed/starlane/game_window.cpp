@@ -1,0 +1,88 @@
+#include "game_window.h"
+
+namespace starlane {
+
+namespace {
+
+constexpr char kClassName[] = "StarlaneStandIn";
+constexpr char kTitle[] = "Starlane";
+
+} // namespace
+
+GameWindow::~GameWindow() {
+    if (hwnd_)
+        DestroyWindow(hwnd_);
+}
+
+bool GameWindow::Create(int width, int height) {
+    WNDCLASSA wc{};
+    wc.lpfnWndProc = WndProc;
+    wc.hInstance = GetModuleHandleA(nullptr);
+    wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
+    wc.lpszClassName = kClassName;
+    RegisterClassA(&wc);
+    const DWORD style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
+    RECT r = {0, 0, width, height};
+    AdjustWindowRect(&r, style, FALSE);
+    hwnd_ = CreateWindowA(kClassName, kTitle, style, 0, 0, r.right - r.left, r.bottom - r.top, nullptr,
+                          nullptr, wc.hInstance, this);
+    if (!hwnd_)
+        return false;
+    ShowWindow(hwnd_, SW_SHOW);
+    UpdateWindow(hwnd_);
+    return true;
+}
+
+bool GameWindow::PumpMessages() {
+    MSG msg;
+    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        TranslateMessage(&msg);
+        DispatchMessageA(&msg);
+    }
+    return !closed_;
+}
+
+std::vector<Action> GameWindow::TakeActions() {
+    std::vector<Action> taken;
+    taken.swap(actions_);
+    return taken;
+}
+
+void GameWindow::OnKeyDown(WPARAM vk) {
+    switch (vk) {
+    case VK_ESCAPE:
+        actions_.push_back(Action::Quit);
+        break;
+    case VK_F9:
+        actions_.push_back(Action::ToggleDocked);
+        break;
+    case VK_F11:
+        actions_.push_back(Action::Capture);
+        break;
+    default:
+        break;
+    }
+}
+
+LRESULT CALLBACK GameWindow::WndProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+    if (msg == WM_NCCREATE)
+        SetWindowLongPtrA(hwnd, GWLP_USERDATA,
+                          reinterpret_cast<LONG_PTR>(reinterpret_cast<CREATESTRUCTA*>(lp)->lpCreateParams));
+    auto* self = reinterpret_cast<GameWindow*>(GetWindowLongPtrA(hwnd, GWLP_USERDATA));
+    switch (msg) {
+    case WM_KEYDOWN:
+        if (self)
+            self->OnKeyDown(wp);
+        return 0;
+    case WM_CLOSE:
+        if (self)
+            self->closed_ = true;
+        return 0;
+    case WM_ERASEBKGND:
+        return 1;
+    default:
+        return DefWindowProcA(hwnd, msg, wp, lp);
+    }
+}
+
+} // namespace starlane

@@ -1,0 +1,60 @@
+#include "bmp_file.h"
+#include "options.h"
+
+#include <gtest/gtest.h>
+
+namespace starlane {
+namespace {
+
+TEST(StarlaneOptions, ParsesEveryOption) {
+    std::string error;
+    const auto o = ParseOptions({"--size", "1024x768", "--docked", "--frames", "40", "--capture-at", "5",
+                                 "--capture-at", "30", "--out", "C:\\tmp\\shot", "--events", "T1", "--warmup",
+                                 "3", "--frame-times", "--reset-at", "7"},
+                                &error);
+    ASSERT_TRUE(o) << error;
+    EXPECT_EQ(o->width, 1024);
+    EXPECT_EQ(o->height, 768);
+    EXPECT_TRUE(o->docked);
+    EXPECT_EQ(o->frames, 40);
+    EXPECT_EQ(o->captureAt, (std::vector<int>{5, 30}));
+    EXPECT_EQ(o->out, "C:\\tmp\\shot");
+    EXPECT_EQ(o->events, "T1");
+    EXPECT_EQ(o->warmup, 3);
+    EXPECT_TRUE(o->frameTimes);
+    EXPECT_EQ(o->resetAt, 7);
+    const auto d = ParseOptions({}, &error);
+    ASSERT_TRUE(d);
+    EXPECT_EQ(d->width, 800);
+    EXPECT_EQ(d->height, 600);
+    EXPECT_FALSE(d->docked);
+}
+
+TEST(StarlaneOptions, RejectsBadValuesWithAMessage) {
+    for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{{"--size", "800"},
+                                                                                      {"--size", "10x10"},
+                                                                                      {"--size", "800x600x"},
+                                                                                      {"--frames", "-1"},
+                                                                                      {"--frames"},
+                                                                                      {"--capture-at", "0"},
+                                                                                      {"--out", ""},
+                                                                                      {"--bogus"}}) {
+        std::string error;
+        EXPECT_FALSE(ParseOptions(args, &error)) << args[0];
+        EXPECT_NE(error.find(args[0]), std::string::npos) << error;
+    }
+}
+
+TEST(StarlaneBmp, BottomUpRowsPaddedToFourBytes) {
+    const std::uint32_t px[] = {0x112233, 0x445566, 0x778899, 0xAABBCC};
+    const auto b = EncodeBmp24(1, 2, px, 2); // one column of a two-pixel-wide buffer
+    ASSERT_EQ(b.size(), 54u + 2 * 4);
+    EXPECT_EQ(b[0], 'B');
+    EXPECT_EQ(b[54], 0x99); // bottom row first: the second row's pixel
+    EXPECT_EQ(b[56], 0x77);
+    EXPECT_EQ(b[58], 0x33); // then the top row
+    EXPECT_EQ(b[60], 0x11);
+}
+
+} // namespace
+} // namespace starlane

@@ -1,0 +1,85 @@
+// comms_host.exe: a stand-in for the main program's overlay side, for the benchmark and the
+// demo. Loads zephcomms.dll, hands over the test console picture, shows the console, runs the
+// given command (the game) and unloads the library when it has ended.
+//
+//   comms_host --comms=PATH [--position X,Y] [--colour A,R,G,B] [--narrow] [--speed N] [--failsafe]
+//              [--hidden] [--demo-picture] -- PROGRAM [ARGS...]
+#include "comms_link.h"
+#include "e2e_support.h"
+
+#include <cstdio>
+#include <string>
+
+int main(int argc, char** argv) {
+    std::string comms, command;
+    int x = 5, y = 10, a = 230, r = 255, g = 255, b = 255, speed = 0;
+    bool wide = true, failsafe = false, shown = true, demo = false;
+    int i = 1;
+    for (; i < argc; ++i) {
+        const std::string s = argv[i];
+        if (s == "--") {
+            ++i;
+            break;
+        }
+        if (s.rfind("--comms=", 0) == 0)
+            comms = e2e::WindowsPath(s.substr(8));
+        else if (s == "--position" && i + 1 < argc)
+            std::sscanf(argv[++i], "%d,%d", &x, &y);
+        else if (s == "--colour" && i + 1 < argc)
+            std::sscanf(argv[++i], "%d,%d,%d,%d", &a, &r, &g, &b);
+        else if (s == "--speed" && i + 1 < argc)
+            speed = std::atoi(argv[++i]);
+        else if (s == "--narrow")
+            wide = false;
+        else if (s == "--failsafe")
+            failsafe = true;
+        else if (s == "--hidden")
+            shown = false;
+        else if (s == "--demo-picture")
+            demo = true;
+        else {
+            std::fprintf(stderr, "comms_host: unknown option %s\n", s.c_str());
+            return 2;
+        }
+    }
+    for (; i < argc; ++i) {
+        if (!command.empty())
+            command.push_back(' ');
+        command.push_back('"');
+        command.append(command.size() == 1 ? e2e::WindowsPath(argv[i]) : std::string(argv[i]));
+        command.push_back('"');
+    }
+    if (comms.empty() || command.empty()) {
+        std::fprintf(stderr, "usage: comms_host --comms=PATH [options] -- PROGRAM [ARGS...]\n");
+        return 2;
+    }
+    e2e::CommsLink link;
+    std::string error;
+    if (!link.Load(comms, &error)) {
+        std::fprintf(stderr, "comms_host: %s\n", error.c_str());
+        return 3;
+    }
+    HBITMAP picture = demo ? e2e::MakeDemoPicture() : e2e::MakeConsolePicture();
+    const bool ok = link.SetConsolePosition(x, y) && link.SetColorValue(a, r, g, b) &&
+                    link.SetConsoleMode(wide) && link.SetPopupSpeed(speed) &&
+                    link.SetFailsafeMode(failsafe) && link.SetNewBitmap(picture) && link.ShowConsole(shown);
+    DeleteObject(picture);
+    if (!ok) {
+        std::fprintf(stderr, "comms_host: the comms library refused a setting\n");
+        return 3;
+    }
+    STARTUPINFOA si{};
+    si.cb = sizeof si;
+    PROCESS_INFORMATION pi{};
+    if (!CreateProcessA(nullptr, command.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &si, &pi)) {
+        std::fprintf(stderr, "comms_host: cannot start %s\n", command.c_str());
+        return 3;
+    }
+    WaitForSingleObject(pi.hProcess, INFINITE);
+    DWORD code = 0;
+    GetExitCodeProcess(pi.hProcess, &code);
+    CloseHandle(pi.hProcess);
+    CloseHandle(pi.hThread);
+    link.Unload();
+    return int(code);
+}

@@ -185,8 +185,22 @@ game_capture() {
     GAME_SHOTS=$((GAME_SHOTS + 1))
     cp "$GAME_DIR/shot_event$GAME_SHOTS.bmp" "$E2E_DIR/$1.bmp"
 }
-# game_keys <key...>: real X keystrokes (xdotool names) into the game, which gets the focus first.
+# e2e_start_focus_window: a plain window titled "Starlane" in place of the game, for the tests
+# that need the game only to have the focus ($GAME_WID).
+e2e_start_focus_window() {
+    mkdir -p "$E2E_DIR/game"
+    cp "$VP_BIN_DIR/titled_window.exe" "$E2E_DIR/game/"
+    e2e_start "$E2E_DIR/game/titled_window.exe" Starlane $((${WINE_TIMEOUT:-90} * 1000))
+    GAME_WID=$(timeout 30 xdotool search --sync --name '^Starlane$' | head -1)
+    [ -n "$GAME_WID" ] || e2e_fail "the window titled Starlane did not show"
+}
+# game_keys <key...>: real X keystrokes (xdotool names) into the game. The game's window is raised
+# and clicked into first, which makes it the active window: with no window manager on the
+# display, the X focus alone leaves the desktop active once another window has had it, and the
+# hook library reports keys only while the game is active.
 game_keys() {
+    xdotool windowraise "$GAME_WID" && xdotool mousemove --window "$GAME_WID" 60 100 click 1 ||
+        e2e_fail "cannot click into the game"
     xdotool windowfocus --sync "$GAME_WID" || e2e_fail "the game window cannot take the focus"
     xdotool key --window "$GAME_WID" "$@"
 }

@@ -11,8 +11,10 @@
 //   wintool popup <timeout_ms>                     a popup menu is open (exit 0)
 //   wintool hookkey <title> <vk> down|up [ext]     posts the hook library's report of a key
 //   wintool childtext <title> <text> <timeout_ms>  a window inside the window shows the text (exit 0)
+//   wintool tab <title> <index> <timeout_ms>       the window's tab control shows tab <index> (exit 0)
 //   wintool capture <events> <timeout_ms>          the stand-in game started with --events <events>
 //                                                  saves its next frame (exit 0 once it is written)
+//   wintool foreground                            prints the title of the foreground window
 //   wintool setevent <name>                        sets a named event
 //   wintool eventset <name>                        exit 0 when the named event is set (resets an
 //                                                  auto-reset event), 1 when not
@@ -21,6 +23,7 @@
 #include "core/win32/command_ids.h"
 
 #include <windows.h>
+#include <commctrl.h>
 
 #include <cstdint>
 #include <cstdio>
@@ -199,6 +202,25 @@ int main(int argc, char** argv) {
                    std::strtoul(argv[4], nullptr, 10))
                    ? 0
                    : 1;
+    if (verb == "tab" && argc == 5) {
+        const auto want = static_cast<LRESULT>(std::atoi(argv[3]));
+        return WaitFor(
+                   [&] {
+                       HWND tabs = FindWindowExA(Find(argv[2]), nullptr, WC_TABCONTROLA, nullptr);
+                       return tabs && SendMessageA(tabs, TCM_GETCURSEL, 0, 0) == want;
+                   },
+                   std::strtoul(argv[4], nullptr, 10))
+                   ? 0
+                   : 1;
+    }
+    if (verb == "foreground" && argc == 2) {
+        char title[256] = "", cls[256] = "";
+        HWND fg = GetForegroundWindow();
+        GetWindowTextA(fg, title, sizeof title);
+        GetClassNameA(fg, cls, sizeof cls);
+        std::printf("%s [%s %p]\n", title, cls, static_cast<void*>(fg));
+        return 0;
+    }
     if (verb == "capture" && argc == 4)
         return Capture(argv[2], std::strtoul(argv[3], nullptr, 10));
     if ((verb == "setevent" || verb == "eventset") && argc == 3) {

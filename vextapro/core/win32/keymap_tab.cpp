@@ -98,7 +98,13 @@ void MainWindow::AddKeyPanel(KeyPanel& panel, int tab, RECT design, int id, HWND
     HWND hwnd = AddChild(kKeyPanelClass, "", WS_TABSTOP, tab, design, id);
     SetWindowLongPtrA(hwnd, kPanelModel, reinterpret_cast<LONG_PTR>(&panel));
     controlWindows_[&panel] = hwnd;
-    panel.Changed = [hwnd] { InvalidateRect(hwnd, nullptr, TRUE); };
+    // The caption is the window's text too (for screen readers and the tests).
+    const auto sync = [hwnd, &panel] {
+        SetWindowTextA(hwnd, panel.Caption().c_str());
+        InvalidateRect(hwnd, nullptr, TRUE);
+    };
+    panel.Changed = sync;
+    sync();
     commands_[id] = [&panel] { panel.Click(); };
     TOOLINFOA tool{};
     tool.cbSize = sizeof tool;

@@ -68,42 +68,46 @@ constexpr std::size_t kMaskBytes = 3 * sizeof(DWORD);
 
 } // namespace
 
-std::vector<unsigned char> Win32BitmapPacker::ConvertToPackedDIB(void* handle) {
-    const auto bitmap = static_cast<HBITMAP>(handle);
+void Win32BitmapPacker::ConvertToPackedDIB(void* handle, std::vector<unsigned char>& packed) {
+    if (!Pack(static_cast<HBITMAP>(handle), packed))
+        packed.clear();
+}
+
+bool Win32BitmapPacker::Pack(HBITMAP bitmap, std::vector<unsigned char>& packed) {
     BITMAP description{};
     if (GetObjectA(bitmap, sizeof description, &description) != int(sizeof description))
-        return {};
+        return false;
     const auto prepared = PrepareInfoHeader(description.bmWidth, description.bmHeight, description.bmPlanes,
                                             description.bmBitsPixel);
     if (!prepared)
-        return {};
+        return false;
     const std::size_t table = ColourTableBytes(*prepared);
 
     ScreenContext screen;
     if (screen.get() == nullptr)
-        return {};
-    std::vector<unsigned char> packed(kInfoHeaderSize + std::max(table, kMaskBytes), 0);
+        return false;
+    packed.assign(kInfoHeaderSize + std::max(table, kMaskBytes), 0);
     std::memcpy(packed.data(), &*prepared, kInfoHeaderSize);
     auto* info = reinterpret_cast<BITMAPINFO*>(packed.data());
     const auto lines = UINT(prepared->Height);
     if (GetDIBits(screen.get(), bitmap, 0, lines, nullptr, info, DIB_RGB_COLORS) == 0)
-        return {};
+        return false;
     PictureInfoHeader completed;
     std::memcpy(&completed, packed.data(), kInfoHeaderSize);
     const auto settled = SettleInfoHeader(*prepared, completed);
     if (!settled)
-        return {};
+        return false;
 
     packed.resize(std::max(PackedSize(*settled), packed.size()));
     std::memcpy(packed.data(), &*settled, kInfoHeaderSize);
     info = reinterpret_cast<BITMAPINFO*>(packed.data());
     if (GetDIBits(screen.get(), bitmap, 0, lines, packed.data() + kInfoHeaderSize + table, info,
                   DIB_RGB_COLORS) != int(lines))
-        return {};
+        return false;
     // The header as settled describes exactly what follows it.
     std::memcpy(packed.data(), &*settled, kInfoHeaderSize);
     packed.resize(PackedSize(*settled));
-    return packed;
+    return true;
 }
 
 // ---- debugger output ---------------------------------------------------------------------------

@@ -30,7 +30,10 @@ private:
 
 class Win32BitmapPacker final : public BitmapPacker {
 public:
-    std::vector<unsigned char> ConvertToPackedDIB(void* bitmap) override;
+    void ConvertToPackedDIB(void* bitmap, std::vector<unsigned char>& packed) override;
+
+private:
+    static bool Pack(HBITMAP bitmap, std::vector<unsigned char>& packed);
 };
 
 class Win32DebugOutput final : public DebugOutput {

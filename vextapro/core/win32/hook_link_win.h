@@ -9,6 +9,8 @@
 
 #include <windows.h>
 
+#include <map>
+
 namespace vp::win32 {
 
 class Win32HookLibrary final : public HookLibrary {
@@ -33,15 +35,28 @@ private:
     Entry hookOff_ = nullptr;
 };
 
+// A block's view is mapped at its first write and kept until the block is closed: mapping a view
+// costs a round trip to the system each time, and the console's show and hide write the key
+// configuration block.
 class Win32SharedBlocks final : public SharedBlocks {
 public:
+    Win32SharedBlocks() = default;
+    ~Win32SharedBlocks() override;
+    Win32SharedBlocks(const Win32SharedBlocks&) = delete;
+    Win32SharedBlocks& operator=(const Win32SharedBlocks&) = delete;
+
     CreatedBlock Create(const std::string& name, std::size_t size) override;
     BlockHandle OpenForWriting(const std::string& name) override;
     bool Write(BlockHandle block, std::span<const std::uint8_t> bytes) override;
     void Close(BlockHandle block) override;
 
 private:
+    struct View {
+        void* start;
+        std::size_t size;
+    };
     UserOnlySecurity security_{SECTION_ALL_ACCESS};
+    std::map<HANDLE, View> views_;
 };
 
 } // namespace vp::win32

@@ -188,9 +188,10 @@ DWORD WINAPI HookThreadMain(void* ready) {
 
 } // namespace
 
+// Exported by SelHook.def under their plain names.
 extern "C" {
 
-__declspec(dllexport) void WINAPI HookOn() {
+void WINAPI HookOn() {
     if (g_library.thread)
         return;
     g_library.ready = CreateEventA(nullptr, TRUE, FALSE, nullptr);
@@ -203,7 +204,7 @@ __declspec(dllexport) void WINAPI HookOn() {
     }
 }
 
-__declspec(dllexport) void WINAPI HookOff() {
+void WINAPI HookOff() {
     if (!g_library.thread)
         return;
     PostThreadMessageA(g_library.threadId, WM_QUIT, 0, 0);

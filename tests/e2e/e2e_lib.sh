@@ -18,12 +18,14 @@ e2e_fail() {
 e2e_note() { echo "-- $*"; }
 
 # e2e_setup <name>: a fresh program folder $E2E_DIR holding vextapro.exe, the comms library it
-# loads and the console background, as the release folder has them.
+# loads and the console background, as the release folder has them, and the stand-in hook
+# library SelHook.dll beside them, as a pilot's installation has it.
 e2e_setup() {
     E2E_DIR="$VP_BUILD_DIR/e2e/$1"
     rm -rf "$E2E_DIR"
     mkdir -p "$E2E_DIR"
-    cp "$VP_BIN_DIR/vextapro.exe" "$VP_BIN_DIR/zephcomms.dll" "$VP_ROOT/data/crest.bmp" "$E2E_DIR/"
+    cp "$VP_BIN_DIR/vextapro.exe" "$VP_BIN_DIR/zephcomms.dll" "$VP_BIN_DIR/SelHook.dll" "$VP_ROOT/data/crest.bmp" \
+        "$E2E_DIR/"
     E2E_INI="$E2E_DIR/vextapro.ini"
     trap e2e_cleanup EXIT
 }
@@ -88,4 +90,117 @@ e2e_wait_ini() {
 # ini_has <section> <key=value>: the settings file holds the line in that section.
 ini_has() {
     tr -d '\r' <"$E2E_INI" | awk -v s="[$1]" -v kv="$2" '/^\[/ {in_s = ($0 == s)} in_s && $0 == kv {found = 1} END {exit !found}'
+}
+
+zeph_read() { timeout -k 2 30 "$WINE" "$VP_BIN_DIR/zeph_read.exe" "$@" </dev/null; }
+# zeph_byte <offset>: one byte of the control block "zeph1mmf", in decimal (empty when it is not there).
+zeph_byte() {
+    local hex
+    hex=$(zeph_read control | tr -d '\r') || return 1
+    echo $((16#${hex:$((2 * $1)):2}))
+}
+# zeph_wait_byte <offset> <value> <timeout_s>
+zeph_wait_byte() {
+    local limit=$(($(date +%s) + $3))
+    until [ "$(zeph_byte "$1")" = "$2" ]; do
+        [ "$(date +%s)" -lt "$limit" ] || return 1
+        sleep 0.1
+    done
+}
+# Offsets in the control block.
+ZEPH_VISIBLE=0 ZEPH_NEW=1 ZEPH_ACTIVE=29
+
+# bmp_pixels <file.bmp> <x,y> ...: the width, the height and the RGB of each pixel (x from the
+# left, y from the top) as rrggbb.
+bmp_pixels() {
+    python3 - "$@" <<'PY'
+import struct, sys
+data = open(sys.argv[1], "rb").read()
+off, = struct.unpack_from("<I", data, 10)
+w, h, _, bpp = struct.unpack_from("<iiHH", data, 18)
+stride = (w * bpp + 31) // 32 * 4
+out = []
+for arg in sys.argv[2:]:
+    x, y = map(int, arg.split(","))
+    row = y if h < 0 else abs(h) - 1 - y
+    p = off + row * stride + x * bpp // 8
+    b, g, r = data[p], data[p + 1], data[p + 2]
+    out.append("%02x%02x%02x" % (r, g, b))
+print(w, abs(h), *out)
+PY
+}
+
+# console_match <frame.bmp> <picture.bmp> <x> <y>: the percentage of the console picture's
+# visible pixels (the left 256 x 256, the key colour RGB(1,1,1) left out; every 8th pixel each
+# way) that the game's frame shows at (x + px, y + py), each channel within 3.
+console_match() {
+    python3 - "$@" <<'PY'
+import struct, sys
+
+def load(path):
+    data = open(path, "rb").read()
+    off, = struct.unpack_from("<I", data, 10)
+    w, h, _, bpp = struct.unpack_from("<iiHH", data, 18)
+    stride = (w * bpp + 31) // 32 * 4
+    def at(x, y):
+        row = y if h < 0 else abs(h) - 1 - y
+        p = off + row * stride + x * bpp // 8
+        return data[p + 2], data[p + 1], data[p]
+    return at
+
+frame, picture = load(sys.argv[1]), load(sys.argv[2])
+x0, y0 = int(sys.argv[3]), int(sys.argv[4])
+total = matched = 0
+for py in range(0, 256, 8):
+    for px in range(0, 256, 8):
+        want = picture(px, py)
+        if want == (1, 1, 1):
+            continue
+        total += 1
+        got = frame(x0 + px, y0 + py)
+        matched += all(abs(a - b) <= 3 for a, b in zip(want, got))
+print(100 * matched // max(total, 1))
+PY
+}
+
+# ---- the stand-in game -----------------------------------------------------------------------
+# e2e_start_game [args...]: the stand-in game with the d3d8 proxy beside it, in $E2E_DIR/game,
+# with named events of its own; waits for its window ($GAME_WID).
+e2e_start_game() {
+    GAME_DIR="$E2E_DIR/game"
+    mkdir -p "$GAME_DIR"
+    cp "$VP_BIN_DIR/starlane.exe" "$VP_BIN_DIR/d3d8.dll" "$GAME_DIR/"
+    GAME_EVENTS="Starlane.$(basename "$E2E_DIR")"
+    GAME_SHOTS=0
+    local overrides=$WINEDLLOVERRIDES
+    export WINEDLLOVERRIDES="d3d8=n,b;$overrides"
+    e2e_start "$GAME_DIR/starlane.exe" --events "$GAME_EVENTS" --out shot "$@"
+    export WINEDLLOVERRIDES=$overrides
+    GAME_WID=$(timeout 30 xdotool search --sync --name '^Starlane$' | head -1)
+    [ -n "$GAME_WID" ] || e2e_fail "the game showed no window"
+}
+# game_capture <name>: the game's next frame as $E2E_DIR/<name>.bmp.
+game_capture() {
+    wintool capture "$GAME_EVENTS" 15000 || e2e_fail "the game did not save a frame"
+    GAME_SHOTS=$((GAME_SHOTS + 1))
+    cp "$GAME_DIR/shot_event$GAME_SHOTS.bmp" "$E2E_DIR/$1.bmp"
+}
+# e2e_start_focus_window: a plain window titled "Starlane" in place of the game, for the tests
+# that need the game only to have the focus ($GAME_WID).
+e2e_start_focus_window() {
+    mkdir -p "$E2E_DIR/game"
+    cp "$VP_BIN_DIR/titled_window.exe" "$E2E_DIR/game/"
+    e2e_start "$E2E_DIR/game/titled_window.exe" Starlane $((${WINE_TIMEOUT:-90} * 1000))
+    GAME_WID=$(timeout 30 xdotool search --sync --name '^Starlane$' | head -1)
+    [ -n "$GAME_WID" ] || e2e_fail "the window titled Starlane did not show"
+}
+# game_keys <key...>: real X keystrokes (xdotool names) into the game. The game's window is raised
+# and clicked into first, which makes it the active window: with no window manager on the
+# display, the X focus alone leaves the desktop active once another window has had it, and the
+# hook library reports keys only while the game is active.
+game_keys() {
+    xdotool windowraise "$GAME_WID" && xdotool mousemove --window "$GAME_WID" 60 100 click 1 ||
+        e2e_fail "cannot click into the game"
+    xdotool windowfocus --sync "$GAME_WID" || e2e_fail "the game window cannot take the focus"
+    xdotool key --window "$GAME_WID" "$@"
 }

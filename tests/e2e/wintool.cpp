@@ -10,10 +10,20 @@
 //   wintool settext <title> <control id> <text>    sets the text of a dialog's control
 //   wintool popup <timeout_ms>                     a popup menu is open (exit 0)
 //   wintool hookkey <title> <vk> down|up [ext]     posts the hook library's report of a key
+//   wintool childtext <title> <text> <timeout_ms>  a window inside the window shows the text (exit 0)
+//   wintool tab <title> <index> <timeout_ms>       the window's tab control shows tab <index> (exit 0)
+//   wintool capture <events> <timeout_ms>          the stand-in game started with --events <events>
+//                                                  saves its next frame (exit 0 once it is written)
+//   wintool foreground                            prints the title of the foreground window
+//   wintool setevent <name>                        sets a named event
+//   wintool eventset <name>                        exit 0 when the named event is set (resets an
+//                                                  auto-reset event), 1 when not
+//   wintool clipboard empty|bitmap                 empties the clipboard / puts a small bitmap in it
 // Exit code 1 when the condition was not met in time, 2 on bad use or a missing window.
 #include "core/win32/command_ids.h"
 
 #include <windows.h>
+#include <commctrl.h>
 
 #include <cstdint>
 #include <cstdio>
@@ -48,6 +58,79 @@ int Post(const char* title, UINT msg, WPARAM wParam, LPARAM lParam) {
         return 2;
     }
     return PostMessageA(hwnd, msg, wParam, lParam) ? 0 : 2;
+}
+
+bool HasChildWithText(HWND parent, const char* text) {
+    struct Search {
+        const char* text;
+        bool found;
+    } search{text, false};
+    EnumChildWindows(
+        parent,
+        [](HWND child, LPARAM lParam) -> BOOL {
+            auto* s = reinterpret_cast<Search*>(lParam);
+            char shown[256] = "";
+            GetWindowTextA(child, shown, sizeof shown);
+            s->found = std::strcmp(shown, s->text) == 0;
+            return !s->found;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+// The game makes its events once its device is up, a moment after its window shows.
+int Capture(const std::string& events, DWORD timeout) {
+    HANDLE capture = nullptr, captured = nullptr;
+    WaitFor(
+        [&] {
+            if (!capture)
+                capture = OpenEventA(EVENT_MODIFY_STATE, FALSE, (events + ".capture").c_str());
+            if (!captured)
+                captured = OpenEventA(SYNCHRONIZE, FALSE, (events + ".captured").c_str());
+            return capture && captured;
+        },
+        timeout);
+    int rc = 2;
+    if (capture && captured) {
+        SetEvent(capture);
+        rc = WaitForSingleObject(captured, timeout) == WAIT_OBJECT_0 ? 0 : 1;
+    }
+    for (HANDLE h : {capture, captured})
+        if (h)
+            CloseHandle(h);
+    return rc;
+}
+
+// A 64 x 32 bitmap of two colours, as a device-independent bitmap.
+int SetClipboard(bool bitmap) {
+    HWND owner = CreateWindowExA(0, "STATIC", "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
+    if (!OpenClipboard(owner))
+        return 2;
+    EmptyClipboard();
+    int rc = 0;
+    if (bitmap) {
+        constexpr int kWidth = 64, kHeight = 32;
+        const SIZE_T size = sizeof(BITMAPINFOHEADER) + kWidth * kHeight * 4;
+        HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, size);
+        auto* header = static_cast<BITMAPINFOHEADER*>(GlobalLock(memory));
+        header->biSize = sizeof *header;
+        header->biWidth = kWidth;
+        header->biHeight = kHeight;
+        header->biPlanes = 1;
+        header->biBitCount = 32;
+        header->biCompression = BI_RGB;
+        auto* pixels = reinterpret_cast<std::uint32_t*>(header + 1);
+        for (int i = 0; i < kWidth * kHeight; ++i)
+            pixels[i] = (i % kWidth) < kWidth / 2 ? 0x00C04020u : 0x002080E0u;
+        GlobalUnlock(memory);
+        if (!SetClipboardData(CF_DIB, memory)) {
+            GlobalFree(memory);
+            rc = 2;
+        }
+    }
+    CloseClipboard();
+    DestroyWindow(owner);
+    return rc;
 }
 
 bool PopupMenuOpen() {
@@ -110,6 +193,47 @@ int main(int argc, char** argv) {
         return Post(argv[2], vp::win32::kHookKeyMessage, std::strtoul(argv[3], nullptr, 10),
                     static_cast<LPARAM>(flags));
     }
+    if (verb == "childtext" && argc == 5)
+        return WaitFor(
+                   [&] {
+                       HWND hwnd = Find(argv[2]);
+                       return hwnd && HasChildWithText(hwnd, argv[3]);
+                   },
+                   std::strtoul(argv[4], nullptr, 10))
+                   ? 0
+                   : 1;
+    if (verb == "tab" && argc == 5) {
+        const auto want = static_cast<LRESULT>(std::atoi(argv[3]));
+        return WaitFor(
+                   [&] {
+                       HWND tabs = FindWindowExA(Find(argv[2]), nullptr, WC_TABCONTROLA, nullptr);
+                       return tabs && SendMessageA(tabs, TCM_GETCURSEL, 0, 0) == want;
+                   },
+                   std::strtoul(argv[4], nullptr, 10))
+                   ? 0
+                   : 1;
+    }
+    if (verb == "foreground" && argc == 2) {
+        char title[256] = "", cls[256] = "";
+        HWND fg = GetForegroundWindow();
+        GetWindowTextA(fg, title, sizeof title);
+        GetClassNameA(fg, cls, sizeof cls);
+        std::printf("%s [%s %p]\n", title, cls, static_cast<void*>(fg));
+        return 0;
+    }
+    if (verb == "capture" && argc == 4)
+        return Capture(argv[2], std::strtoul(argv[3], nullptr, 10));
+    if ((verb == "setevent" || verb == "eventset") && argc == 3) {
+        HANDLE event = OpenEventA(EVENT_MODIFY_STATE | SYNCHRONIZE, FALSE, argv[2]);
+        if (!event)
+            return 2;
+        const int rc = verb == "setevent" ? (SetEvent(event) ? 0 : 2)
+                                          : (WaitForSingleObject(event, 0) == WAIT_OBJECT_0 ? 0 : 1);
+        CloseHandle(event);
+        return rc;
+    }
+    if (verb == "clipboard" && argc == 3)
+        return SetClipboard(std::strcmp(argv[2], "bitmap") == 0);
     if (verb == "popup" && argc == 3)
         return WaitFor(PopupMenuOpen, std::strtoul(argv[2], nullptr, 10)) ? 0 : 1;
     std::fprintf(stderr, "wintool: bad arguments\n");

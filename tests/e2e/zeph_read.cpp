@@ -2,6 +2,7 @@
 //   zeph_read control              the 128 control bytes as hex on one line
 //   zeph_read picture <file.bmp>   writes the picture block's BMP file image to a file
 //   zeph_read clearnew             clears NewBitmap, as the proxy does when it takes a picture
+//   zeph_read named <name> <n>     the first n bytes of any named block as hex on one line
 // Exit codes: 0 done, 2 usage, 3 the block is not there, 4 the picture is not a readable BMP.
 #include "common/shared_layout.h"
 #include "named_view.h"
@@ -10,6 +11,7 @@
 
 #include <cstddef>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -27,6 +29,16 @@ int main(int argc, char** argv) {
         }
         for (std::size_t i = 0; i < zeph::kControlBlockSize; ++i)
             std::printf("%02x", unsigned(control[i]));
+        std::printf("\n");
+        return 0;
+    }
+    if (verb == "named" && argc == 4) {
+        NamedView block(argv[2]);
+        const std::size_t n = std::strtoul(argv[3], nullptr, 10);
+        if (!block || block.size < n)
+            return 3;
+        for (std::size_t i = 0; i < n; ++i)
+            std::printf("%02x", unsigned(block[i]));
         std::printf("\n");
         return 0;
     }

@@ -3,7 +3,9 @@
 #include "core/main_form.h"
 #include "core/paths.h"
 #include "core/random_source.h"
+#include "core/win32/hook_link_win.h"
 #include "core/win32/main_window.h"
+#include "core/win32/screen_photo_win.h"
 #include "core/win32/send_input_keys.h"
 #include "core/win32/system_services.h"
 #include "core/win32/timer_host.h"
@@ -45,9 +47,15 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
     Win32ConsoleDialogs consoleDialogs;
     consoleDialogs.SetOwner(window.Handle());
     SendInputKeyOutput keys(pump);
+    Win32HookLibrary hookLibrary;
+    Win32SharedBlocks blocks;
+    Win32ScreenPhoto screenPhoto;
+    ResourceSound sound(instance);
+    pump.SetPreTranslate([&window](MSG& msg) { return window.PreTranslate(msg); });
 
     TForm1 form(FormServices{profile, timers, clock, pump, files, shell, windows, keyboard, addOnInterface,
-                             debugOutput, random, overlay, consolePicture, consoleDialogs, keys},
+                             debugOutput, random, overlay, consolePicture, consoleDialogs, keys, hookLibrary,
+                             blocks, screenPhoto, sound},
                 window, ProgramInfo{exe, ReadVersionValues(exe)});
     window.SetConsolePicture(consolePicture);
     window.Attach(form);

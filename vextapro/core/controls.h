@@ -168,7 +168,8 @@ private:
     int index_;
 };
 
-// A panel of the KeyMap tab: the tag is the live key code, the caption its name.
+// A panel of the KeyMap tab: the tag is the live key code, the caption its name. While a key is
+// being captured for it, it shows the button highlight colour instead of the button face.
 class KeyPanel : public Control {
 public:
     int Tag() const { return tag_; }
@@ -178,10 +179,23 @@ public:
         caption_ = std::move(caption);
         NotifyChanged();
     }
+    bool Highlighted() const { return highlighted_; }
+    void SetHighlighted(bool on) {
+        if (on != highlighted_) {
+            highlighted_ = on;
+            NotifyChanged();
+        }
+    }
+    void Click() const {
+        if (OnClick)
+            OnClick();
+    }
+    std::function<void()> OnClick;
 
 private:
     int tag_ = -1;
     std::string caption_;
+    bool highlighted_ = false;
 };
 
 // The nine tabs of the main window, in their order.

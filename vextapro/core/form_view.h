@@ -2,6 +2,7 @@
 // and the modal dialogs. The Win32 window implements it; tests use a recording fake.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -30,6 +31,8 @@ public:
     // Closes the window as its close box does: the model's close query decides.
     virtual void RequestClose() = 0;
     virtual void Focus(const Control& control) = 0;
+    // The window's handle as other programs address it (the hook library posts to it).
+    virtual std::uintptr_t WindowHandle() const = 0;
 
     // The standard error box.
     virtual void ShowError(const std::string& text) = 0;

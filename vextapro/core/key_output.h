@@ -5,7 +5,9 @@
 // the key handler when pumped, as the hook library does in the game.
 #pragma once
 
+#include <cstdint>
 #include <optional>
+#include <string>
 
 namespace vp {
 
@@ -31,6 +33,9 @@ public:
     virtual std::optional<LayoutKey> KeyForChar(unsigned char c) = 0;
     // The scan code the layout gives for a virtual key (0 when it has none).
     virtual int ScanCode(int virtualKey) = 0;
+    // The layout's name of a key given as a key-message parameter (scan code in bits 16-23,
+    // extended flag in bit 24); empty when the layout has none.
+    virtual std::string KeyNameText(std::uint32_t keyParam) = 0;
     virtual void KeyDown(int virtualKey, int scanCode, bool extended) = 0;
     virtual void KeyUp(int virtualKey, int scanCode, bool extended) = 0;
     // Processes the messages that are waiting (handlers run re-entrantly inside).

@@ -77,12 +77,15 @@ TForm1::TForm1(const FormServices& services, FormView& view, ProgramInfo info)
 
     // Settings changed on a tab are written when the tab is left.
     PageControl1.OnExit[static_cast<std::size_t>(Tab::tsSetup)] = [this] { SaveSetupSettings(); };
-    PageControl1.OnExit[static_cast<std::size_t>(Tab::tsKeyMap)] = [this] { SaveKeyMapSettings(); };
+    PageControl1.OnExit[static_cast<std::size_t>(Tab::tsKeyMap)] = [this] { tsKeyMapExit(); };
     PageControl1.OnExit[static_cast<std::size_t>(Tab::tsConsole)] = [this] { SaveConsoleSettings(); };
     PageControl1.OnExit[static_cast<std::size_t>(Tab::tsScanner)] = [this] { SaveScannerSettings(); };
 
-    for (std::size_t i = 0; i < KeyPanels.size(); ++i)
+    lblKeyMapping.SetText(kKeyMappingPrompt);
+    for (std::size_t i = 0; i < KeyPanels.size(); ++i) {
         KeyPanels[i].Set(s::kKeyMapDefaults[i], "");
+        KeyPanels[i].OnClick = [this, i] { pnlKMDisplayClick(KeyPanels[i]); };
+    }
 }
 
 // ---- Lifecycle ----------------------------------------------------------------------------------
@@ -106,7 +109,11 @@ void TForm1::RunCreationSequence() {
     view_.SetWindowHeight(kWindowHeight);
     // 4. Numbers are formatted and parsed with "." whatever the locale: the program's own
     //    conversions never consult the locale, so there is nothing to switch.
-    // 5. Key map: install the application-wide message hook of the KeyMap tab's key capture.
+    // 5. The application-wide message hook of the KeyMap tab's key capture.
+    services_.pump.SetMessageHook([this](unsigned message, std::uintptr_t wParam, std::intptr_t lParam) {
+        ApplicationMessage(message, wParam, lParam);
+    });
+    messageHookInstalled_ = true;
     // 6. Radar scanner: initialise its state.
 
     // 7. Version values, caption and tray hint.
@@ -153,9 +160,11 @@ void TForm1::RunCreationSequence() {
 
     // 14.
     LoadOverlayComms();
-    // 15. Key map: create the key configuration block "vxtkeymmf" and write it.
-    // 16. The overlay's debug output on, then (key map) rewrite the key configuration block.
+    // 15.
+    CreateKeyConfigBlock();
+    // 16. The overlay's debug output on, then the key configuration block rewritten.
     Overlay.ZEPHCSetDebugMode(true);
+    WriteKeyConfig();
 
     // 17. Data directory and the roid database.
     if (services_.files.DirectoryExists(DataDir)) {
@@ -190,7 +199,7 @@ void TForm1::RunCreationSequence() {
     // 24.
     LoadConsoleBackground();
     //     Console menu: build it (BuildConsoleMenu).
-    //     Key map: load and switch on the keyboard hook, SelHook.dll (SetKeyBoardHook).
+    SetKeyBoardHook();
     //     Add-on host: reset the add-on interface (ResetInterface).
 
     // 25.
@@ -247,15 +256,31 @@ void TForm1::FormClose() {
 
 void TForm1::FormDestroy() {
     Debug("VextaPro Shutdown!");
-    // In this order, as they arrive:
-    //   Web pages: revoke the web list's drop target.
-    //   Key map: if "HookOff" is bound, debug "VextaPro: Calling SelHook_HookOff function" and
-    //     call it; close the key configuration block.
+    // Web pages: revoke the web list's drop target.
+    HookLibrary& hook = services_.hookLibrary;
+    if (hook.HookOffBound()) {
+        Debug("VextaPro: Calling SelHook_HookOff function");
+        hook.HookOff();
+    }
+    if (keyConfigBlock_) {
+        services_.blocks.Close(keyConfigBlock_);
+        keyConfigBlock_ = nullptr;
+    }
     UnloadOverlayComms();
-    //   Key map: debug "VextaPro: Freeing SelHook Library"; free the hook library (then debug
-    //     "VextaPro: SelHook Library is Free"); unmap and close "SelHookMMF".
-    //   Add-on host: free its two string lists.
-    //   Key map: remove the application-wide message hook.
+    Debug("VextaPro: Freeing SelHook Library");
+    if (hook.Loaded()) {
+        hook.Free();
+        Debug("VextaPro: SelHook Library is Free");
+    }
+    if (windowBlock_) {
+        services_.blocks.Close(windowBlock_);
+        windowBlock_ = nullptr;
+    }
+    // Add-on host: free its two string lists.
+    if (messageHookInstalled_) {
+        services_.pump.SetMessageHook(nullptr);
+        messageHookInstalled_ = false;
+    }
 }
 
 bool TForm1::CloseRequested() {
@@ -418,7 +443,7 @@ void TForm1::cbDebugClick() {
         Overlay.ZEPHCSetDebugMode(false);
         DebugOff = true;
     }
-    // Key map: rewrite the key configuration block (it carries the state to the hook library).
+    WriteKeyConfig(); // carries the state to the hook library
 }
 
 void TForm1::cbMarketEnableClick() {
@@ -533,9 +558,9 @@ void TForm1::LoadSettings() {
     }
     cbxEscRefresh.SetChecked(st.console.EscRefresh);
 
-    // 3. Key map panels (the key names are shown by the key map).
+    // 3. Key map panels with their key names.
     for (std::size_t i = 0; i < KeyPanels.size(); ++i)
-        KeyPanels[i].Set(st.keyMap[i], KeyPanels[i].Caption());
+        KeyPanels[i].Set(st.keyMap[i], KeyCaption(st.keyMap[i], services_.keys));
 
     // 4.
     rbScanColor.SetItemIndex(st.scanner.ScanColor);
@@ -562,9 +587,12 @@ void TForm1::SaveSetupSettings() {
     ini_.WriteBool(s::kSetup, s::kDBAutoUpdate, cbDBAutoUpdate.Checked());
 }
 
+// A panel whose key is being captured keeps its former key in the file.
 void TForm1::SaveKeyMapSettings() {
-    for (int n = 1; n <= s::kKeyMapCount; ++n)
-        ini_.WriteInteger(s::kKeyMap, s::KeyMapKey(n), KeyPanels[static_cast<std::size_t>(n - 1)].Tag());
+    for (int n = 1; n <= s::kKeyMapCount; ++n) {
+        const KeyPanel& panel = KeyPanels[static_cast<std::size_t>(n - 1)];
+        ini_.WriteInteger(s::kKeyMap, s::KeyMapKey(n), &panel == capturing_ ? captureRestore_ : panel.Tag());
+    }
 }
 
 void TForm1::SaveConsoleSettings() {

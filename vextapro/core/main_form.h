@@ -15,8 +15,10 @@
 #include "debug_output.h"
 #include "file_system.h"
 #include "form_view.h"
+#include "hook_library.h"
 #include "ini_file.h"
 #include "interface_store.h"
+#include "key_map.h"
 #include "key_output.h"
 #include "key_typing.h"
 #include "keyboard_state.h"
@@ -24,7 +26,9 @@
 #include "profile_store.h"
 #include "proxy_form.h"
 #include "random_source.h"
+#include "screen_photo.h"
 #include "settings.h"
+#include "shared_blocks.h"
 #include "shell.h"
 #include "timer.h"
 #include "version_values.h"
@@ -61,6 +65,12 @@ struct FormServices {
     ConsoleCanvas& consolePicture;
     ConsoleDialogs& consoleDialogs;
     KeyOutput& keys;
+    // The keyboard-hook link: the hook library, the blocks shared with it, and the screen
+    // capture on Print Screen with its sound.
+    HookLibrary& hookLibrary;
+    SharedBlocks& blocks;
+    ScreenPhoto& screenPhoto;
+    Sound& sound;
 };
 
 struct ProgramInfo {
@@ -72,6 +82,8 @@ struct ProgramInfo {
 inline constexpr std::string_view kGameWindowTitle = "Starlane";
 // The title of the program's hidden application window: the single-instance key.
 inline constexpr std::string_view kApplicationTitle = "Vexta-Pro";
+// The keyboard-hook library, loaded from the program's directory.
+inline constexpr std::string_view kHookLibraryName = "SelHook.dll";
 
 // The KeyMap tab's panels in the order of the settings KM1 ... KM21.
 enum KeyFunction {
@@ -154,9 +166,30 @@ public:
     void ColorBtnSelect(Button& sender);
     void cbWideConsoleClick();
     void spedtTChange();
+
+    // ---- Keyboard hook and key map -------------------------------------------------------------
+    // Loads the hook library, stores the window's handle for it and switches it on; raises the
+    // error that ends the creation sequence when any of that fails.
+    void SetKeyBoardHook();
+    // The key configuration block "vxtkeymmf" for the hook library: created once; rewritten
+    // (bytes 0 to 11) by WriteKeyConfig, but not when a key is reassigned.
+    void CreateKeyConfigBlock();
+    void WriteKeyConfig();
     // The hook library's report of one keystroke in the game (message 0x1400): the virtual key
     // and the flags (bit 31 released, bit 30 repeat, bit 24 extended).
     void OnHookKey(int virtualKey, std::uint32_t flags);
+    std::string KeyName(int code);
+    // The lowest virtual key from `from` on that is down in the program's keyboard state; -1
+    // when none is or the state cannot be read.
+    int FirstKeyDown(int from);
+    // A click on a KeyMap panel: waits (responsively) for the key to assign to it.
+    void pnlKMDisplayClick(KeyPanel& sender);
+    void tsKeyMapExit();
+    // The application-wide message hook: sees the key messages of the program's own message
+    // loop for the KeyMap tab's key capture.
+    void ApplicationMessage(unsigned message, std::uintptr_t wParam, std::intptr_t lParam);
+    // Print Screen released: the screen saved to PhotoDir when capture is enabled.
+    void CaptureScreen();
 
     // ---- Settings file -----------------------------------------------------------------------
     void LoadSettings();
@@ -288,7 +321,16 @@ public:
     RadioGroup rbScanColor{settings::kObject};
 
     // ---- KeyMap tab ------------------------------------------------------------------------------
-    std::array<KeyPanel, settings::kKeyMapCount> KeyPanels;
+    std::array<KeyPanel, settings::kKeyMapCount> KeyPanels; // in the order of KeyFunction
+    TextValue lblKeyMapping;
+    // Key state kept from the hook's messages (also read by the chat, menu and macro handling).
+    bool ShiftHeld = false;
+    bool CtrlHeld = false;
+    bool MacroKeyHeld = false;
+    bool MacroArmed = false;
+    bool LastKeyExtended = false;
+    bool PauseSeen = false; // the message hook saw Pause (the keyboard state does not show it)
+    TKeyMMFRec KeyMMFRec;   // the shown flag; the rest is taken at each write
 
     // ---- Log tab ---------------------------------------------------------------------------------
     ListBox lbLogFile;
@@ -316,6 +358,11 @@ public:
 
 private:
     void RunCreationSequence();
+    void HookKeyReleased(int key);
+    void HookKeyPressed(int key);
+    bool KeyIs(KeyFunction function, int key) const;
+    // The capture's file: PhotoDir + "yymmdd_hhmmss.jpg", numbered when that name is taken.
+    std::string PhotoPath();
     void ApplyProxySetting();
     // The four savers in their order; a refused write is reported and the close goes on.
     void SaveSettingsForClose();
@@ -330,6 +377,13 @@ private:
     ConsoleDialogs& consoleDialogs_;
     ChatTyping chatTyping_;
     ChatOutput* chat_ = &chatTyping_;
+    BlockHandle windowBlock_ = nullptr;    // "SelHookMMF"
+    BlockHandle keyConfigBlock_ = nullptr; // "vxtkeymmf"
+    bool messageHookInstalled_ = false;
+    // The panel whose key is being captured, and its key before the capture (what a close
+    // during the capture saves).
+    const KeyPanel* capturing_ = nullptr;
+    int captureRestore_ = kNoKey;
 };
 
 } // namespace vp

@@ -1,15 +1,10 @@
 // TForm1's part of the overlay: binding the comms library, the Console tab's handlers, and the
-// console's links to the rest of the window (settings, debug output, key handling).
+// console's links to the rest of the window (settings, debug output).
 #include "core/main_form.h"
 
 #include "common/text.h"
 
 namespace vp {
-
-namespace {
-constexpr std::uint32_t kKeyReleased = 1u << 31;
-constexpr std::uint32_t kKeyRepeat = 1u << 30;
-} // namespace
 
 void TForm1::LoadOverlayComms() {
     Overlay.LoadOverlayComms(ProgramDir);
@@ -41,10 +36,6 @@ ConsoleLook TForm1::CurrentConsoleLook() const {
     look.openingSpeed = spedtConOpenSpeed.Value();
     look.escRefresh = cbxEscRefresh.Checked();
     return look;
-}
-
-void TForm1::SetConsoleShownFlag(bool /*shown*/) {
-    // Key map: byte 1 of the key configuration block, then WriteKeyConfig.
 }
 
 // ---- Console tab --------------------------------------------------------------------------------
@@ -115,26 +106,6 @@ void TForm1::cbWideConsoleClick() {
 void TForm1::spedtTChange() {
     if (!Console.Docked)
         Console.Opacity = spedtT.Value();
-}
-
-// ---- Keys from the game ---------------------------------------------------------------------------
-
-// Keys are matched on their low 8 bits: the extended flag only names the key. The dispatch to
-// the other features (menu, chat, macros, scanner) joins here with the key map.
-void TForm1::OnHookKey(int virtualKey, std::uint32_t flags) {
-    if ((flags & (kKeyReleased | kKeyRepeat)) != 0)
-        return;
-    const int key = virtualKey & 0xFF;
-    const auto mapped = [key](const KeyPanel& panel) {
-        const int tag = panel.Tag() & 0xFF;
-        return tag != 0xFF && tag == key; // -1 and 255: no key
-    };
-    if (mapped(KeyPanels[kmDisplay])) {
-        if (Console.Shown)
-            HideConsole();
-        else
-            ShowConsole();
-    }
 }
 
 } // namespace vp

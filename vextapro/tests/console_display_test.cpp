@@ -91,10 +91,14 @@ TEST(OverlayBinding, UnloadingHidesTheConsoleFreesTheBackgroundThenTheLibrary) {
     EXPECT_EQ(h.overlay.calls, (std::vector<std::string>{"ShowConsole(0)", "Close"}));
     EXPECT_FALSE(h.canvas.background);
     EXPECT_FALSE(f.Overlay.Loaded());
+    // The hook library is switched off before and freed after the comms library.
     EXPECT_EQ(h.debug.lines, (std::vector<std::string>{"VextaPro Shutdown!",
+                                                       "VextaPro: Calling SelHook_HookOff function",
                                                        "VextaPro: ZEPHCShowConsole called with value: false",
                                                        "VextaPro: Freeing ZEPHComms Library",
-                                                       "VextaPro: ZEPHComms Library is Free"}));
+                                                       "VextaPro: ZEPHComms Library is Free",
+                                                       "VextaPro: Freeing SelHook Library",
+                                                       "VextaPro: SelHook Library is Free"}));
     f.ShowConsole(); // after the unload: nothing reaches the library
     EXPECT_EQ(h.overlay.calls.size(), 2u);
 }

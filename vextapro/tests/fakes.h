@@ -8,18 +8,22 @@
 #include "core/error.h"
 #include "core/file_system.h"
 #include "core/form_view.h"
+#include "core/hook_library.h"
 #include "core/interface_store.h"
 #include "core/keyboard_state.h"
 #include "core/main_form.h"
 #include "core/message_pump.h"
 #include "core/profile_store.h"
 #include "core/random_source.h"
+#include "core/screen_photo.h"
+#include "core/shared_blocks.h"
 #include "core/shell.h"
 #include "core/timer.h"
 #include "core/window_query.h"
 #include "overlay_fakes.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -116,8 +120,13 @@ public:
     void Arm(Timer& timer, unsigned interval_ms) override { due_[&timer] = elapsed_ + interval_ms; }
     void Disarm(Timer& timer) override { due_.erase(&timer); }
 
-    void ProcessMessages() override { ++pumps; }
+    void ProcessMessages() override {
+        ++pumps;
+        if (onPump)
+            onPump();
+    }
     void WaitForMessage(unsigned ms) override { Advance(std::min(ms, 10u)); }
+    void SetMessageHook(MessageHook hook) override { messageHook = std::move(hook); }
 
     // Moves the time on, firing every timer that falls due, in time order.
     void Advance(unsigned ms) {
@@ -141,6 +150,9 @@ public:
     bool Armed(const Timer& timer) const { return due_.count(const_cast<Timer*>(&timer)) != 0; }
 
     int pumps = 0;
+    // What "the messages" do when they are processed (a key pressed meanwhile, ...).
+    std::function<void()> onPump;
+    MessageHook messageHook;
 
 private:
     void SetElapsed(std::uint64_t e) {
@@ -214,7 +226,96 @@ struct FakeWindows : WindowQuery {
 
 struct FakeKeyboard : KeyboardState {
     bool IsKeyDown(int vk) override { return down.count(vk) != 0; }
+    bool ReadKeyboardState(std::array<std::uint8_t, 256>& state) override {
+        state.fill(0);
+        for (int vk : down)
+            state[static_cast<std::size_t>(vk & 0xFF)] = 0x80;
+        return readable;
+    }
     std::set<int> down;
+    bool readable = true;
+};
+
+// The hook library: what was called, in order ("Load(path)", "HookOn", ...).
+struct FakeHookLibrary : HookLibrary {
+    bool Load(const std::string& path) override {
+        calls.push_back("Load(" + path + ")");
+        loaded = loadable;
+        return loaded;
+    }
+    bool Loaded() const override { return loaded; }
+    bool BindExports() override {
+        calls.push_back("BindExports");
+        offBound = hasHookOff;
+        return hasHookOn && hasHookOff;
+    }
+    bool HookOffBound() const override { return offBound; }
+    void HookOn() override { calls.push_back("HookOn"); }
+    void HookOff() override { calls.push_back("HookOff"); }
+    void Free() override {
+        calls.push_back("Free");
+        loaded = offBound = false;
+    }
+    bool loadable = true, hasHookOn = true, hasHookOff = true;
+    bool loaded = false, offBound = false;
+    std::vector<std::string> calls;
+};
+
+// Named blocks in memory; each keeps its bytes and whether it is open.
+struct FakeSharedBlocks : SharedBlocks {
+    struct Block {
+        std::string name;
+        std::vector<std::uint8_t> bytes;
+        bool open = true;
+        int writes = 0;
+    };
+    CreatedBlock Create(const std::string& name, std::size_t size) override {
+        if (refuse.count(name))
+            return {};
+        const bool existed = existing.count(name) != 0;
+        blocks.push_back(std::make_unique<Block>(Block{name, std::vector<std::uint8_t>(size, 0xEE)}));
+        return {blocks.back().get(), existed};
+    }
+    BlockHandle OpenForWriting(const std::string& name) override {
+        if (!existing.count(name))
+            return nullptr;
+        blocks.push_back(std::make_unique<Block>(Block{name, std::vector<std::uint8_t>(200, 0xEE)}));
+        blocks.back()->writes = -1000; // marks a block opened, not created
+        return blocks.back().get();
+    }
+    bool Write(BlockHandle handle, std::span<const std::uint8_t> bytes) override {
+        auto* b = static_cast<Block*>(handle);
+        if (!b->open || unmappable)
+            return false;
+        std::copy(bytes.begin(), bytes.end(), b->bytes.begin());
+        ++b->writes;
+        return true;
+    }
+    void Close(BlockHandle handle) override { static_cast<Block*>(handle)->open = false; }
+    // The last block made under the name.
+    Block* Find(const std::string& name) {
+        for (auto it = blocks.rbegin(); it != blocks.rend(); ++it)
+            if ((*it)->name == name)
+                return it->get();
+        return nullptr;
+    }
+    std::vector<std::unique_ptr<Block>> blocks;
+    std::set<std::string> existing, refuse;
+    bool unmappable = false;
+};
+
+struct FakeScreenPhoto : ScreenPhoto, Sound {
+    bool ClipboardHasBitmap() override { return clipboardBitmap; }
+    void SaveScreenAsJpeg(const std::string& path) override {
+        if (failure)
+            throw VpError(*failure);
+        saved.push_back(path);
+    }
+    void PlayCaptureSound() override { ++sounds; }
+    bool clipboardBitmap = false;
+    std::optional<std::string> failure;
+    std::vector<std::string> saved;
+    int sounds = 0;
 };
 
 struct FakeInterfaceStore : InterfaceStore {
@@ -270,6 +371,7 @@ public:
         }
     }
     void Focus(const Control& control) override { focused = &control; }
+    std::uintptr_t WindowHandle() const override { return handle; }
     void ShowError(const std::string& text) override { errors.push_back(text); }
     bool Confirm(const std::string& text) override {
         questions.push_back(text);
@@ -292,6 +394,7 @@ public:
     }
 
     TForm1* form = nullptr;
+    std::uintptr_t handle = 0x00020A3C;
     bool destroyed = false;
     bool visible = true;
     int windowHeight = 0;
@@ -324,6 +427,9 @@ struct FormHarness {
     RecordingCanvas canvas;
     FakeConsoleDialogs consoleDialogs;
     FakeKeyOutput keys;
+    FakeHookLibrary hook;
+    FakeSharedBlocks blocks;
+    FakeScreenPhoto photo;
     std::unique_ptr<TForm1> form;
     // The settings file the form uses: the in-memory one unless a test sets another.
     ProfileStore* profile = &ini;
@@ -340,7 +446,7 @@ struct FormHarness {
         VersionValues version{3, 11, 3, "Copyright (C) The Vexta Pro developers", "Vexta Pro"};
         form = std::make_unique<TForm1>(FormServices{*profile, clock, clock, clock, files, shell, windows,
                                                      keyboard, addOns, debug, random, overlay, canvas,
-                                                     consoleDialogs, keys},
+                                                     consoleDialogs, keys, hook, blocks, photo, photo},
                                         view, ProgramInfo{exePath, version});
         view.form = form.get();
         form->FormCreate();

@@ -175,6 +175,15 @@ public:
         const auto s = scans.find(vk);
         return s != scans.end() ? s->second : 100 + vk % 100;
     }
+    // "Key<scan>", with " (ext)" for an extended key; nothing for scan code 0.
+    std::string KeyNameText(std::uint32_t keyParam) override {
+        const unsigned scan = keyParam >> 16 & 0xFF;
+        if (scan == 0)
+            return {};
+        const auto named = names.find(scan);
+        std::string name = named != names.end() ? named->second : "Key" + std::to_string(scan);
+        return (keyParam >> 24 & 1) ? name + " (ext)" : name;
+    }
     void KeyDown(int vk, int scan, bool extended) override { Add({true, vk, scan, extended}); }
     void KeyUp(int vk, int scan, bool extended) override { Add({false, vk, scan, extended}); }
     void Pump() override {
@@ -199,6 +208,7 @@ public:
         return out;
     }
 
+    std::map<unsigned, std::string> names; // key names by scan code
     std::vector<Event> events;
     std::deque<Event> pending;
     std::function<void(int, std::uint32_t)> echo;

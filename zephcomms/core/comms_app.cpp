@@ -272,8 +272,7 @@ bool CzephcommsApp::SetNewBitmap(void* bitmap) {
     Called("ZEPHCSetNewBitmap");
     if (!CreateControlMMF() || bitmap == nullptr)
         return false;
-    packedBitmap_ = {};
-    packedBitmap_ = packer_.ConvertToPackedDIB(bitmap);
+    packer_.ConvertToPackedDIB(bitmap, packedBitmap_);
     if (packedBitmap_.size() < kInfoHeaderSize)
         return false;
     DIB_SaveDIB();

@@ -27,12 +27,14 @@ public:
 };
 
 // Converts a bitmap handle to a packed device-independent bitmap: a 40-byte information header
-// whose colour table size follows ColourTableBytes, the table, then the pixels. Empty when the
-// handle cannot be converted.
+// whose colour table size follows ColourTableBytes, the table, then the pixels. `packed` is left
+// empty when the handle cannot be converted. It is filled in place: its storage is kept from one
+// picture to the next (a new picture of half a megabyte each time costs the system far more than
+// the conversion itself).
 class BitmapPacker {
 public:
     virtual ~BitmapPacker() = default;
-    virtual std::vector<unsigned char> ConvertToPackedDIB(void* bitmap) = 0;
+    virtual void ConvertToPackedDIB(void* bitmap, std::vector<unsigned char>& packed) = 0;
 };
 
 // The system's debugger output: one call per line, the line's CR LF included.

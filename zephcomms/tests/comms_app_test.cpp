@@ -90,10 +90,10 @@ private:
 // Hands out whatever packed bitmap the test puts in `next`; an empty one is a failed conversion.
 class FakePacker final : public BitmapPacker {
 public:
-    std::vector<unsigned char> ConvertToPackedDIB(void* bitmap) override {
+    void ConvertToPackedDIB(void* bitmap, std::vector<unsigned char>& packed) override {
         ++calls;
         lastHandle = bitmap;
-        return next;
+        packed = next;
     }
     std::vector<unsigned char> next;
     int calls = 0;

@@ -10,63 +10,12 @@ namespace zeph {
 
 // ---- named mappings ----------------------------------------------------------------------------
 
-namespace {
-
-std::vector<unsigned char> CurrentUserSid() {
-    HANDLE token = nullptr;
-    if (!OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &token))
-        return {};
-    DWORD length = 0;
-    GetTokenInformation(token, TokenUser, nullptr, 0, &length);
-    std::vector<unsigned char> info(length);
-    std::vector<unsigned char> sid;
-    if (length != 0 && GetTokenInformation(token, TokenUser, info.data(), length, &length)) {
-        PSID user = reinterpret_cast<TOKEN_USER*>(info.data())->User.Sid;
-        if (IsValidSid(user)) {
-            const auto* bytes = static_cast<const unsigned char*>(user);
-            sid.assign(bytes, bytes + GetLengthSid(user));
-        }
-    }
-    CloseHandle(token);
-    return sid;
-}
-
-std::vector<unsigned char> LocalSystemSid() {
-    std::vector<unsigned char> sid(SECURITY_MAX_SID_SIZE);
-    DWORD length = DWORD(sid.size());
-    if (!CreateWellKnownSid(WinLocalSystemSid, nullptr, sid.data(), &length))
-        return {};
-    sid.resize(length);
-    return sid;
-}
-
-} // namespace
-
 // Both blocks are opened by the proxy inside the game, which runs as the same user: the access
 // list admits that user and SYSTEM, nobody else.
-Win32NamedMemory::Win32NamedMemory() : userSid_(CurrentUserSid()), systemSid_(LocalSystemSid()) {
-    attributes_.nLength = sizeof attributes_;
-    attributes_.lpSecurityDescriptor = nullptr;
-    attributes_.bInheritHandle = FALSE;
-    if (userSid_.empty() || systemSid_.empty())
-        return;
-    const auto aceSize = [](const std::vector<unsigned char>& sid) {
-        return sizeof(ACCESS_ALLOWED_ACE) - sizeof(DWORD) + sid.size();
-    };
-    acl_.resize((sizeof(ACL) + aceSize(userSid_) + aceSize(systemSid_) + 3) & ~std::size_t(3));
-    auto* acl = reinterpret_cast<PACL>(acl_.data());
-    if (!InitializeAcl(acl, DWORD(acl_.size()), ACL_REVISION) ||
-        !AddAccessAllowedAce(acl, ACL_REVISION, SECTION_ALL_ACCESS, userSid_.data()) ||
-        !AddAccessAllowedAce(acl, ACL_REVISION, SECTION_ALL_ACCESS, systemSid_.data()) ||
-        !InitializeSecurityDescriptor(&descriptor_, SECURITY_DESCRIPTOR_REVISION) ||
-        !SetSecurityDescriptorDacl(&descriptor_, TRUE, acl, FALSE))
-        return;
-    attributes_.lpSecurityDescriptor = &descriptor_;
-    hasDescriptor_ = true;
-}
+Win32NamedMemory::Win32NamedMemory() = default;
 
 void* Win32NamedMemory::CreateMapping(const char* name, std::uint32_t size) {
-    return CreateFileMappingA(INVALID_HANDLE_VALUE, &attributes_, PAGE_READWRITE, 0, size, name);
+    return CreateFileMappingA(INVALID_HANDLE_VALUE, security_.Attributes(), PAGE_READWRITE, 0, size, name);
 }
 
 unsigned char* Win32NamedMemory::MapView(void* mapping, std::size_t size) {
@@ -119,42 +68,46 @@ constexpr std::size_t kMaskBytes = 3 * sizeof(DWORD);
 
 } // namespace
 
-std::vector<unsigned char> Win32BitmapPacker::ConvertToPackedDIB(void* handle) {
-    const auto bitmap = static_cast<HBITMAP>(handle);
+void Win32BitmapPacker::ConvertToPackedDIB(void* handle, std::vector<unsigned char>& packed) {
+    if (!Pack(static_cast<HBITMAP>(handle), packed))
+        packed.clear();
+}
+
+bool Win32BitmapPacker::Pack(HBITMAP bitmap, std::vector<unsigned char>& packed) {
     BITMAP description{};
     if (GetObjectA(bitmap, sizeof description, &description) != int(sizeof description))
-        return {};
+        return false;
     const auto prepared = PrepareInfoHeader(description.bmWidth, description.bmHeight, description.bmPlanes,
                                             description.bmBitsPixel);
     if (!prepared)
-        return {};
+        return false;
     const std::size_t table = ColourTableBytes(*prepared);
 
     ScreenContext screen;
     if (screen.get() == nullptr)
-        return {};
-    std::vector<unsigned char> packed(kInfoHeaderSize + std::max(table, kMaskBytes), 0);
+        return false;
+    packed.assign(kInfoHeaderSize + std::max(table, kMaskBytes), 0);
     std::memcpy(packed.data(), &*prepared, kInfoHeaderSize);
     auto* info = reinterpret_cast<BITMAPINFO*>(packed.data());
     const auto lines = UINT(prepared->Height);
     if (GetDIBits(screen.get(), bitmap, 0, lines, nullptr, info, DIB_RGB_COLORS) == 0)
-        return {};
+        return false;
     PictureInfoHeader completed;
     std::memcpy(&completed, packed.data(), kInfoHeaderSize);
     const auto settled = SettleInfoHeader(*prepared, completed);
     if (!settled)
-        return {};
+        return false;
 
     packed.resize(std::max(PackedSize(*settled), packed.size()));
     std::memcpy(packed.data(), &*settled, kInfoHeaderSize);
     info = reinterpret_cast<BITMAPINFO*>(packed.data());
     if (GetDIBits(screen.get(), bitmap, 0, lines, packed.data() + kInfoHeaderSize + table, info,
                   DIB_RGB_COLORS) != int(lines))
-        return {};
+        return false;
     // The header as settled describes exactly what follows it.
     std::memcpy(packed.data(), &*settled, kInfoHeaderSize);
     packed.resize(PackedSize(*settled));
-    return packed;
+    return true;
 }
 
 // ---- debugger output ---------------------------------------------------------------------------

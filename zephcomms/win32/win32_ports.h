@@ -4,6 +4,8 @@
 
 #include "../core/comms_app.h"
 
+#include "common/win32/user_only_security.h"
+
 #include <windows.h>
 
 #include <vector>
@@ -20,20 +22,18 @@ public:
 
     // False when the narrowed descriptor could not be built; mappings then get the default
     // security of the process token (which also admits only the user and the system).
-    bool HasDescriptor() const { return hasDescriptor_; }
+    bool HasDescriptor() const { return security_.HasDescriptor(); }
 
 private:
-    std::vector<unsigned char> userSid_;
-    std::vector<unsigned char> systemSid_;
-    std::vector<unsigned char> acl_;
-    SECURITY_DESCRIPTOR descriptor_{};
-    SECURITY_ATTRIBUTES attributes_{};
-    bool hasDescriptor_ = false;
+    vp::win32::UserOnlySecurity security_{SECTION_ALL_ACCESS};
 };
 
 class Win32BitmapPacker final : public BitmapPacker {
 public:
-    std::vector<unsigned char> ConvertToPackedDIB(void* bitmap) override;
+    void ConvertToPackedDIB(void* bitmap, std::vector<unsigned char>& packed) override;
+
+private:
+    static bool Pack(HBITMAP bitmap, std::vector<unsigned char>& packed);
 };
 
 class Win32DebugOutput final : public DebugOutput {

@@ -224,8 +224,11 @@ void MainWindow::BuildControls() {
     AddGroup("Server", kSetup, {312, 60, 600, 118});
     AddCheckBox(f.chkProxyEnabled, " Use ", kSetup, {324, 84, 384, 104}, kCmdChkProxyEnabled);
     AddButton(f.bProxySet, "Proxy", kSetup, {392, 81, 472, 106}, kCmdBProxySet);
+    AddGroup("Screen Capture", kSetup, {312, 124, 600, 176});
+    AddCheckBox(f.cbScrnCapEna, "Enable", kSetup, {324, 146, 420, 166}, kCmdCbScrnCapEna);
 
     BuildConsoleTab();
+    BuildKeyMapTab();
 
     // Log tab.
     HWND list = AddChild(WC_LISTBOXA, "", WS_VSCROLL | WS_BORDER | LBS_NOINTEGRALHEIGHT | WS_TABSTOP, kLog,
@@ -419,6 +422,10 @@ void MainWindow::RequestClose() {
 }
 
 void MainWindow::Focus(const Control& control) {
+    if (form_ && &control == &form_->PageControl1) {
+        SetFocus(tabs_);
+        return;
+    }
     const auto it = controlWindows_.find(&control);
     if (it != controlWindows_.end())
         SetFocus(it->second);
@@ -454,6 +461,17 @@ void MainWindow::ShowLogBufDialog(TfrmLogBuf& dialog) {
 }
 
 // ---- Messages ------------------------------------------------------------------------------------
+
+bool MainWindow::PreTranslate(MSG& msg) {
+    if (msg.message != WM_KEYDOWN || msg.wParam != VK_TAB || GetKeyState(VK_CONTROL) >= 0 || !form_ ||
+        (msg.hwnd != hwnd_ && !IsChild(hwnd_, msg.hwnd)))
+        return false;
+    const int step = GetKeyState(VK_SHIFT) < 0 ? static_cast<int>(kTabCount) - 1 : 1;
+    const int next =
+        (static_cast<int>(form_->PageControl1.ActivePage()) + step) % static_cast<int>(kTabCount);
+    Guard([&] { form_->PageControl1.SetActivePage(static_cast<Tab>(next)); });
+    return true;
+}
 
 void MainWindow::Guard(const std::function<void()>& handler) {
     try {

@@ -49,6 +49,9 @@ public:
     void SetConsolePicture(GdiConsoleCanvas& picture) { consolePicture_ = &picture; }
     // The first show, when the message loop starts.
     void ShowInitially();
+    // The window's keyboard shortcuts, before the dialog navigation sees the message: Ctrl+Tab
+    // and Ctrl+Shift+Tab move to the next and the previous tab. True when it took the message.
+    bool PreTranslate(MSG& msg);
 
     // FormView
     void SetWindowHeight(int height) override;
@@ -56,6 +59,7 @@ public:
     void HideWindow() override;
     void RequestClose() override;
     void Focus(const Control& control) override;
+    std::uintptr_t WindowHandle() const override { return reinterpret_cast<std::uintptr_t>(hwnd_); }
     void ShowError(const std::string& text) override;
     bool Confirm(const std::string& text) override;
     std::optional<std::string> ChooseGamePath(const std::string& initialDir,
@@ -94,6 +98,9 @@ private:
     void AddSpinEdit(SpinEdit& spin, int tab, RECT design, int id);
     // The Console tab (overlay/win32/console_tab.cpp).
     void BuildConsoleTab();
+    // The KeyMap tab (keymap_tab.cpp).
+    void BuildKeyMapTab();
+    void AddKeyPanel(KeyPanel& panel, int tab, RECT design, int id, HWND tooltip);
     void BuildControls();
     void BuildMenus();
 

@@ -31,6 +31,12 @@ int SendInputKeyOutput::ScanCode(int virtualKey) {
     return static_cast<int>(MapVirtualKeyA(static_cast<UINT>(virtualKey), MAPVK_VK_TO_VSC));
 }
 
+std::string SendInputKeyOutput::KeyNameText(std::uint32_t keyParam) {
+    char name[32] = {};
+    const int n = GetKeyNameTextA(static_cast<LONG>(keyParam), name, sizeof name);
+    return n > 0 ? std::string(name, static_cast<std::size_t>(n)) : std::string();
+}
+
 void SendInputKeyOutput::KeyDown(int virtualKey, int scanCode, bool extended) {
     Send(virtualKey, scanCode, extended, false);
 }

@@ -14,6 +14,7 @@ public:
     explicit SendInputKeyOutput(MessagePump& pump) : pump_(pump) {}
     std::optional<LayoutKey> KeyForChar(unsigned char c) override;
     int ScanCode(int virtualKey) override;
+    std::string KeyNameText(std::uint32_t keyParam) override;
     void KeyDown(int virtualKey, int scanCode, bool extended) override;
     void KeyUp(int virtualKey, int scanCode, bool extended) override;
     void Pump() override { pump_.ProcessMessages(); }

@@ -207,6 +207,10 @@ bool AsyncKeyboard::IsKeyDown(int virtualKey) {
     return (GetAsyncKeyState(virtualKey) & 0x8000) != 0;
 }
 
+bool AsyncKeyboard::ReadKeyboardState(std::array<std::uint8_t, 256>& state) {
+    return GetKeyboardState(state.data()) != 0;
+}
+
 LocalTime SystemClock::Now() {
     SYSTEMTIME st{};
     GetLocalTime(&st);
@@ -238,6 +242,10 @@ void DebuggerOutput::Write(std::string_view line) {
 // ---- Messages ------------------------------------------------------------------------------------
 
 void ThreadMessagePump::Dispatch(MSG& msg) const {
+    if (hook_)
+        hook_(msg.message, static_cast<std::uintptr_t>(msg.wParam), static_cast<std::intptr_t>(msg.lParam));
+    if (preTranslate_ && preTranslate_(msg))
+        return;
     if (dialogWindow_ && IsWindow(dialogWindow_) && IsDialogMessageA(dialogWindow_, &msg))
         return;
     TranslateMessage(&msg);

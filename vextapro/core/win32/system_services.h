@@ -16,6 +16,7 @@
 
 #include <windows.h>
 
+#include <functional>
 #include <string>
 
 namespace vp::win32 {
@@ -66,10 +67,12 @@ public:
 };
 
 // Keys physically held now (the program usually does not have the focus, so the state of its
-// own message queue would not tell).
+// own message queue would not tell); and the thread's keyboard state for the key capture, which
+// happens while the program has the focus.
 class AsyncKeyboard final : public KeyboardState {
 public:
     bool IsKeyDown(int virtualKey) override;
+    bool ReadKeyboardState(std::array<std::uint8_t, 256>& state) override;
 };
 
 class SystemClock final : public Clock {
@@ -84,19 +87,25 @@ public:
     void Write(std::string_view line) override;
 };
 
-// The thread's message queue. Messages for `dialogWindow` go through IsDialogMessage (keyboard
-// navigation), as in the main loop. A quit message met here is posted again for the main loop.
+// The thread's message queue. Every message is first shown to the message hook, then offered to
+// `preTranslate` (the window's own keyboard shortcuts; true when it took the message); messages
+// for `dialogWindow` go through IsDialogMessage (keyboard navigation), as in the main loop. A quit
+// message met here is posted again for the main loop.
 class ThreadMessagePump final : public MessagePump {
 public:
     explicit ThreadMessagePump(HWND dialogWindow = nullptr) : dialogWindow_(dialogWindow) {}
     void SetDialogWindow(HWND window) { dialogWindow_ = window; }
+    void SetPreTranslate(std::function<bool(MSG&)> preTranslate) { preTranslate_ = std::move(preTranslate); }
     void ProcessMessages() override;
     void WaitForMessage(unsigned ms) override;
+    void SetMessageHook(MessageHook hook) override { hook_ = std::move(hook); }
     // Dispatches one message as the main loop does.
     void Dispatch(MSG& msg) const;
 
 private:
     HWND dialogWindow_;
+    std::function<bool(MSG&)> preTranslate_;
+    MessageHook hook_;
 };
 
 // The system's text for an error code (no trailing line break).

@@ -7,6 +7,7 @@
 #include "common/shared_layout.h"
 #include "named_view.h"
 #include "picture_builder.h"
+#include "win/admitted_sids.h"
 
 #include <aclapi.h>
 #include <windows.h>
@@ -564,66 +565,13 @@ TEST_F(ZephcommsDll, NewBitmapRisesOnlyAfterACompleteWrite) {
 
 // ---- security ----------------------------------------------------------------------------------
 
-std::vector<unsigned char> SidBytes(PSID sid) {
-    const auto* p = static_cast<const unsigned char*>(sid);
-    return {p, p + GetLengthSid(sid)};
-}
-
-std::vector<unsigned char> UserSid() {
-    HANDLE token = nullptr;
-    OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &token);
-    std::vector<unsigned char> info(256);
-    DWORD length = 0;
-    GetTokenInformation(token, TokenUser, info.data(), DWORD(info.size()), &length);
-    CloseHandle(token);
-    return SidBytes(reinterpret_cast<TOKEN_USER*>(info.data())->User.Sid);
-}
-
-std::vector<unsigned char> SystemSid() {
-    std::vector<unsigned char> sid(SECURITY_MAX_SID_SIZE);
-    DWORD length = DWORD(sid.size());
-    CreateWellKnownSid(WinLocalSystemSid, nullptr, sid.data(), &length);
-    sid.resize(length);
-    return sid;
-}
-
-// The SIDs that the object's access list admits, and whether it denies or admits anything else.
-std::vector<std::vector<unsigned char>> AdmittedSids(const char* name) {
-    HANDLE h = OpenFileMappingA(READ_CONTROL, FALSE, name);
-    EXPECT_NE(h, nullptr) << name;
-    if (h == nullptr)
-        return {};
-    PACL dacl = nullptr;
-    PSECURITY_DESCRIPTOR sd = nullptr;
-    const DWORD rc = GetSecurityInfo(h, SE_KERNEL_OBJECT, DACL_SECURITY_INFORMATION, nullptr, nullptr, &dacl,
-                                     nullptr, &sd);
-    CloseHandle(h);
-    EXPECT_EQ(rc, DWORD(ERROR_SUCCESS));
-    std::vector<std::vector<unsigned char>> sids;
-    EXPECT_NE(dacl, nullptr) << "a null access list admits every process";
-    for (DWORD i = 0; dacl != nullptr && i < dacl->AceCount; ++i) {
-        ACE_HEADER* ace = nullptr;
-        if (!GetAce(dacl, i, reinterpret_cast<void**>(&ace)))
-            continue;
-        if (ace->AceType != ACCESS_ALLOWED_ACE_TYPE) {
-            ADD_FAILURE() << "unexpected entry type " << int(ace->AceType);
-            continue;
-        }
-        auto* allowed = reinterpret_cast<ACCESS_ALLOWED_ACE*>(ace);
-        EXPECT_EQ(allowed->Mask & FILE_MAP_ALL_ACCESS, DWORD(FILE_MAP_ALL_ACCESS));
-        sids.push_back(SidBytes(&allowed->SidStart));
-    }
-    if (sd != nullptr)
-        LocalFree(sd);
-    return sids;
-}
-
 TEST_F(ZephcommsDll, BothBlocksAdmitOnlyTheUserAndSystem) {
     auto bitmap = MakeBitmap(64, 32, 24, Pattern);
     ASSERT_EQ(comms.ZEPHCSetNewBitmap(bitmap->handle), 1);
-    const std::vector<std::vector<unsigned char>> expected = {UserSid(), SystemSid()};
-    EXPECT_EQ(AdmittedSids(kControlBlockName), expected);
-    EXPECT_EQ(AdmittedSids(kPictureBlockName), expected);
+    const std::vector<std::vector<unsigned char>> expected = {vp::testing::UserSid(),
+                                                              vp::testing::SystemSid()};
+    EXPECT_EQ(vp::testing::AdmittedSids(kControlBlockName), expected);
+    EXPECT_EQ(vp::testing::AdmittedSids(kPictureBlockName), expected);
 }
 
 TEST(Win32NamedMemory, MakesMappingsWithTheNarrowedDescriptorAndNoInheritance) {
@@ -634,8 +582,9 @@ TEST(Win32NamedMemory, MakesMappingsWithTheNarrowedDescriptorAndNoInheritance) {
     DWORD flags = 0;
     ASSERT_TRUE(GetHandleInformation(mapping, &flags));
     EXPECT_EQ(flags & HANDLE_FLAG_INHERIT, 0u);
-    const std::vector<std::vector<unsigned char>> expected = {UserSid(), SystemSid()};
-    EXPECT_EQ(AdmittedSids("zephcomms_test_mapping"), expected);
+    const std::vector<std::vector<unsigned char>> expected = {vp::testing::UserSid(),
+                                                              vp::testing::SystemSid()};
+    EXPECT_EQ(vp::testing::AdmittedSids("zephcomms_test_mapping"), expected);
     memory.CloseMapping(mapping);
 }
 

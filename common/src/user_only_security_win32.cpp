@@ -1,0 +1,58 @@
+#include "common/win32/user_only_security.h"
+
+namespace vp::win32 {
+
+namespace {
+
+std::vector<unsigned char> CurrentUserSid() {
+    HANDLE token = nullptr;
+    if (!OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &token))
+        return {};
+    DWORD length = 0;
+    GetTokenInformation(token, TokenUser, nullptr, 0, &length);
+    std::vector<unsigned char> info(length);
+    std::vector<unsigned char> sid;
+    if (length != 0 && GetTokenInformation(token, TokenUser, info.data(), length, &length)) {
+        PSID user = reinterpret_cast<TOKEN_USER*>(info.data())->User.Sid;
+        if (IsValidSid(user)) {
+            const auto* bytes = static_cast<const unsigned char*>(user);
+            sid.assign(bytes, bytes + GetLengthSid(user));
+        }
+    }
+    CloseHandle(token);
+    return sid;
+}
+
+std::vector<unsigned char> LocalSystemSid() {
+    std::vector<unsigned char> sid(SECURITY_MAX_SID_SIZE);
+    DWORD length = DWORD(sid.size());
+    if (!CreateWellKnownSid(WinLocalSystemSid, nullptr, sid.data(), &length))
+        return {};
+    sid.resize(length);
+    return sid;
+}
+
+} // namespace
+
+UserOnlySecurity::UserOnlySecurity(DWORD access) : userSid_(CurrentUserSid()), systemSid_(LocalSystemSid()) {
+    attributes_.nLength = sizeof attributes_;
+    attributes_.lpSecurityDescriptor = nullptr;
+    attributes_.bInheritHandle = FALSE;
+    if (userSid_.empty() || systemSid_.empty())
+        return;
+    const auto aceSize = [](const std::vector<unsigned char>& sid) {
+        return sizeof(ACCESS_ALLOWED_ACE) - sizeof(DWORD) + sid.size();
+    };
+    acl_.resize((sizeof(ACL) + aceSize(userSid_) + aceSize(systemSid_) + 3) & ~std::size_t(3));
+    auto* acl = reinterpret_cast<PACL>(acl_.data());
+    if (!InitializeAcl(acl, DWORD(acl_.size()), ACL_REVISION) ||
+        !AddAccessAllowedAce(acl, ACL_REVISION, access, userSid_.data()) ||
+        !AddAccessAllowedAce(acl, ACL_REVISION, access, systemSid_.data()) ||
+        !InitializeSecurityDescriptor(&descriptor_, SECURITY_DESCRIPTOR_REVISION) ||
+        !SetSecurityDescriptorDacl(&descriptor_, TRUE, acl, FALSE))
+        return;
+    attributes_.lpSecurityDescriptor = &descriptor_;
+    hasDescriptor_ = true;
+}
+
+} // namespace vp::win32

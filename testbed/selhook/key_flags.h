@@ -1,0 +1,35 @@
+// The hook library's report of one keystroke: the flags word of the system's keyboard hook
+// (repeat count 1, scan code in bits 16-23, extended key bit 24, Alt held bit 29, previous key
+// state bit 30, released bit 31). A low-level hook tells neither the previous state nor the
+// repeat, so the tracker remembers which keys are down.
+#pragma once
+
+#include <bitset>
+#include <cstdint>
+
+namespace selhook {
+
+inline constexpr std::uint32_t kFlagExtended = 1u << 24;
+inline constexpr std::uint32_t kFlagAltDown = 1u << 29;
+inline constexpr std::uint32_t kFlagWasDown = 1u << 30;
+inline constexpr std::uint32_t kFlagReleased = 1u << 31;
+
+// What a low-level keyboard hook sees of one key event.
+struct LowLevelKey {
+    int virtualKey = 0;
+    int scanCode = 0;
+    bool released = false;
+    bool extended = false;
+    bool altDown = false;
+};
+
+class KeyFlagsTracker {
+public:
+    // The flags of the event; remembers whether the key is now down.
+    std::uint32_t Flags(const LowLevelKey& key);
+
+private:
+    std::bitset<256> down_;
+};
+
+} // namespace selhook

@@ -32,7 +32,10 @@ void Sprite::SetSpriteStates() {
         {D3DRS_SRCBLEND, D3DBLEND_SRCALPHA},
         {D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA},
         {D3DRS_BLENDOP, D3DBLENDOP_ADD},
-        {D3DRS_ALPHATESTENABLE, FALSE},
+        // Fully transparent texels (the key colour) are dropped before blending.
+        {D3DRS_ALPHATESTENABLE, TRUE},
+        {D3DRS_ALPHAREF, 0},
+        {D3DRS_ALPHAFUNC, D3DCMP_GREATER},
         {D3DRS_CULLMODE, D3DCULL_NONE},
         {D3DRS_LIGHTING, FALSE},
         {D3DRS_FOGENABLE, FALSE},
@@ -160,6 +163,13 @@ void Sprite::Draw(int slot, IDirect3DTexture8* texture, int texW, int texH, Texe
                             {right, bottom, 0.0f, 1.0f, colour, u1, v1}};
     if (!WriteQuad(slot, quad))
         return;
+    // Texels mapped 1:1 (the reference screen size) look the same unfiltered, and the software
+    // renderers some players have draw that much faster.
+    const bool oneToOne =
+        width == float(source.right - source.left) && height == float(source.bottom - source.top);
+    const DWORD filter = oneToOne ? D3DTEXF_POINT : D3DTEXF_LINEAR;
+    device_->SetTextureStageState(0, D3DTSS_MAGFILTER, filter);
+    device_->SetTextureStageState(0, D3DTSS_MINFILTER, filter);
     device_->SetTexture(0, texture);
     device_->SetStreamSource(0, quads_, sizeof(Vertex));
     device_->DrawPrimitive(D3DPT_TRIANGLESTRIP, UINT(slot * 4), 2);

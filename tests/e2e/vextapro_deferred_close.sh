@@ -5,12 +5,21 @@
 e2e_setup deferred_close
 e2e_ini
 
-e2e_start_vextapro
-wintool wait "$VEXTA_TITLE" 20000 || e2e_fail "the main window did not appear"
-wintool close "$VEXTA_TITLE" || e2e_fail "could not post the close"
-closed_at=$(e2e_elapsed_ms)
-e2e_note "close posted at $closed_at ms"
-[ "$closed_at" -lt 8000 ] || e2e_fail "too slow a start to test the deferral ($closed_at ms)"
+# The close must come well inside the start-up phase; a start slowed down by the machine (the
+# first program start of a fresh Wine prefix, say) cannot test that, so it is tried again.
+for attempt in 1 2 3; do
+    e2e_start_vextapro
+    wintool wait "$VEXTA_TITLE" 20000 || e2e_fail "the main window did not appear"
+    wintool close "$VEXTA_TITLE" || e2e_fail "could not post the close"
+    closed_at=$(e2e_elapsed_ms)
+    e2e_note "close posted at $closed_at ms"
+    [ "$closed_at" -lt 8000 ] && break
+    [ "$attempt" -lt 3 ] || e2e_fail "too slow a start to test the deferral ($closed_at ms), three times"
+    e2e_note "too slow a start to test the deferral; again"
+    e2e_wait_exit "$VEXTA_PID" 20 || kill "$VEXTA_PID" 2>/dev/null
+    e2e_wait_exit "$VEXTA_PID" 10
+    e2e_ini
+done
 
 sleep 1.5
 kill -0 "$VEXTA_PID" 2>/dev/null || e2e_fail "the program closed at once"

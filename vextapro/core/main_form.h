@@ -330,7 +330,10 @@ public:
     bool MacroArmed = false;
     bool LastKeyExtended = false;
     bool PauseSeen = false; // the message hook saw Pause (the keyboard state does not show it)
-    TKeyMMFRec KeyMMFRec;   // the shown flag; the rest is taken at each write
+    // The last key the message hook saw go down on the KeyMap tab (with the extended bit), so that
+    // a key pressed and released between two looks at the keyboard state is still taken.
+    int KeyDownSeen = -1;
+    TKeyMMFRec KeyMMFRec; // the shown flag; the rest is taken at each write
 
     // ---- Log tab ---------------------------------------------------------------------------------
     ListBox lbLogFile;

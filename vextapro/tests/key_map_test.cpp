@@ -319,6 +319,20 @@ TEST_F(Capture, AKeyPressedMeanwhileIsTakenNamedAndTakesEffectAtOnce) {
     EXPECT_EQ(h.ini.Get("KeyMap", "KM1"), "119");
 }
 
+TEST_F(Capture, AKeyPressedAndReleasedBetweenTwoLooksIsStillTaken) {
+    // Both messages arrive in one pump: the keyboard state shows nothing down when it is read.
+    ClickWith(2, [&] {
+        h.clock.messageHook(0x0100, kVkInsert, 0x01520001);
+        h.clock.messageHook(0x0101, kVkInsert, 0xC1520001);
+    });
+    EXPECT_EQ(panel().Tag(), 301);
+    EXPECT_EQ(panel().Caption(), "Insert (ext)");
+    // A key released before the capture began does not count.
+    h.clock.messageHook(0x0100, kVkF8, 0x00420001);
+    ClickWith(3, [&] { h.keyboard.down = {65}; });
+    EXPECT_EQ(panel().Tag(), 65);
+}
+
 TEST_F(Capture, ExtendedFlagPauseMouseButtonsAndEsc) {
     // An extended key: the message hook saw the flag.
     ClickWith(2, [&] {

@@ -48,7 +48,8 @@ void CGraphics::Render() {
     // The sign (logo, time string or fail-safe copy) goes here.
     // In flight, the scan indicator and the headlights go here.
 
-    if (!SetupAllMMF())
+    // The control block is open (above): the console needs the picture block too.
+    if (!SetupDataMMF())
         return;
     if (onStation && FailsafeMode()) {
         if (NewPicture()) {

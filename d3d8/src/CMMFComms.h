@@ -24,8 +24,6 @@ public:
     bool SetupControlMMF();
     // Opens and maps the picture block if needed.
     bool SetupDataMMF();
-    // Both, the picture block only once the control block is there.
-    bool SetupAllMMF() { return SetupControlMMF() && SetupDataMMF(); }
     // Releases both blocks when the main program is no longer active; true when it did.
     bool CheckIfVextaShutDown();
     void ReleaseAllMMF();

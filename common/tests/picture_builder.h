@@ -22,12 +22,7 @@ using PixelFunction = std::function<std::uint32_t(int x, int y)>;
 
 inline std::vector<unsigned char> MakePackedBitmap(int width, int height, int bitCount,
                                                    const PixelFunction& pixel) {
-    PictureInfoHeader h{};
-    h.Size = kInfoHeaderSize;
-    h.Width = width;
-    h.Height = height;
-    h.Planes = 1;
-    h.BitCount = std::uint16_t(bitCount);
+    PictureInfoHeader h = PlainInfoHeader(width, height, std::uint16_t(bitCount));
     h.SizeImage = std::uint32_t(PixelBytes(width, height, h.BitCount));
     const std::size_t table = ColourTableBytes(h);
     std::vector<unsigned char> out(kInfoHeaderSize + table + h.SizeImage, 0);

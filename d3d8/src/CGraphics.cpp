@@ -19,7 +19,6 @@ CGraphics::~CGraphics() {
 }
 
 void CGraphics::ReleaseOverlays() {
-    released_ = true;
     console_.reset();
     sprite_.reset();
 }
@@ -30,7 +29,7 @@ void CGraphics::BeforeReset() {
 }
 
 void CGraphics::Render() {
-    if (released_)
+    if (!console_) // the overlays were released: the device is going away
         return;
     // The game draws its docked screens with depth buffering and flies without it.
     DWORD depth = 0;
@@ -48,7 +47,8 @@ void CGraphics::Render() {
     // The sign (logo, time string or fail-safe copy) goes here.
     // In flight, the scan indicator and the headlights go here.
 
-    if (!SetupAllMMF())
+    // The control block is open (above): the console needs the picture block too.
+    if (!SetupDataMMF())
         return;
     if (onStation && FailsafeMode()) {
         if (NewPicture()) {

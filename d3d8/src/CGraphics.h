@@ -17,7 +17,8 @@ public:
 
     // The per-frame dispatch, run by the device wrapper's Present before it forwards.
     void Render();
-    // Tears the overlays down and releases their Direct3D resources (the device is going away).
+    // Tears the overlays down and releases their Direct3D resources (the device is going away);
+    // Render draws nothing from then on.
     void ReleaseOverlays();
     // Before a device Reset: nothing of the overlays' has to go but the recorded state blocks.
     void BeforeReset();
@@ -25,8 +26,7 @@ public:
 private:
     IDirect3DDevice8* device_;
     std::unique_ptr<d3dx::Sprite> sprite_;
-    std::unique_ptr<CZEPHConsole> console_;
-    bool released_ = false;
+    std::unique_ptr<CZEPHConsole> console_; // null once the overlays are released
 };
 
 } // namespace zeph

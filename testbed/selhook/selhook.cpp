@@ -15,6 +15,8 @@
 // (the library's own record keeps the old handle) and it sleeps past the time-out.
 #include "key_flags.h"
 
+#include "common/win32/named_mapping.h"
+
 #include <windows.h>
 
 #include <cstdint>
@@ -88,15 +90,10 @@ bool IsGameWindow(HWND window) {
 
 // The main window of the program, as it stored it: a 32-bit handle value.
 HWND TargetWindow() {
-    HANDLE mapping = OpenFileMappingA(FILE_MAP_READ, FALSE, kWindowBlockName);
-    if (!mapping)
-        return nullptr;
+    auto block = vp::win32::NamedMapping::Open(kWindowBlockName, FILE_MAP_READ);
     std::int32_t value = 0;
-    if (const void* view = MapViewOfFile(mapping, FILE_MAP_READ, 0, 0, sizeof value)) {
-        std::memcpy(&value, view, sizeof value);
-        UnmapViewOfFile(view);
-    }
-    CloseHandle(mapping);
+    if (block.Map(FILE_MAP_READ, sizeof value))
+        std::memcpy(&value, block.data(), sizeof value);
     return reinterpret_cast<HWND>(static_cast<INT_PTR>(value)); // handles are sign-extended
 }
 

@@ -161,13 +161,10 @@ std::string Game::Log() const {
 }
 
 bool DebugOutputListener::Start() {
-    mapping_ = CreateFileMappingA(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, 4096, "DBWIN_BUFFER");
+    buffer_ = vp::win32::NamedMapping::Create("DBWIN_BUFFER", 4096, nullptr);
     bufferReady_ = CreateEventA(nullptr, FALSE, FALSE, "DBWIN_BUFFER_READY");
     dataReady_ = CreateEventA(nullptr, FALSE, FALSE, "DBWIN_DATA_READY");
-    if (!mapping_ || !bufferReady_ || !dataReady_)
-        return false;
-    view_ = static_cast<const char*>(MapViewOfFile(mapping_, FILE_MAP_READ, 0, 0, 4096));
-    if (!view_)
+    if (!buffer_ || !bufferReady_ || !dataReady_ || !buffer_.Map(FILE_MAP_READ, 4096))
         return false;
     thread_ = std::thread([this] { Listen(); });
     return true;
@@ -179,7 +176,8 @@ void DebugOutputListener::Listen() {
         if (WaitForSingleObject(dataReady_, 50) != WAIT_OBJECT_0)
             continue;
         // A process id, then the text.
-        const std::string line(view_ + sizeof(DWORD), strnlen(view_ + sizeof(DWORD), 4096 - sizeof(DWORD)));
+        const char* text = reinterpret_cast<const char*>(buffer_.data()) + sizeof(DWORD);
+        const std::string line(text, strnlen(text, 4096 - sizeof(DWORD)));
         std::lock_guard<std::mutex> lock(mutex_);
         text_ += line;
     }
@@ -189,13 +187,11 @@ void DebugOutputListener::Stop() {
     stop_ = true;
     if (thread_.joinable())
         thread_.join();
-    if (view_)
-        UnmapViewOfFile(view_);
-    for (HANDLE h : {mapping_, bufferReady_, dataReady_})
+    buffer_.Reset();
+    for (HANDLE h : {bufferReady_, dataReady_})
         if (h)
             CloseHandle(h);
-    view_ = nullptr;
-    mapping_ = bufferReady_ = dataReady_ = nullptr;
+    bufferReady_ = dataReady_ = nullptr;
 }
 
 std::string DebugOutputListener::Text() const {

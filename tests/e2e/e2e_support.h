@@ -2,6 +2,8 @@
 // stand-in game and reading its captures.
 #pragma once
 
+#include <common/win32/named_mapping.h>
+
 #include <windows.h>
 
 #include <atomic>
@@ -85,8 +87,8 @@ public:
 private:
     void Listen();
 
-    HANDLE mapping_ = nullptr, bufferReady_ = nullptr, dataReady_ = nullptr;
-    const char* view_ = nullptr;
+    vp::win32::NamedMapping buffer_;
+    HANDLE bufferReady_ = nullptr, dataReady_ = nullptr;
     std::thread thread_;
     std::atomic<bool> stop_{false};
     mutable std::mutex mutex_;

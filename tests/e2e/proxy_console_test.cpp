@@ -5,6 +5,8 @@
 #include "comms_link.h"
 #include "e2e_support.h"
 
+#include <common/shared_layout.h>
+#include <common/win32/named_mapping.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -12,6 +14,8 @@
 
 namespace e2e {
 namespace {
+
+using vp::win32::NamedMapping;
 
 struct Paths {
     std::string game, proxy, comms, work;
@@ -196,12 +200,8 @@ TEST_F(ProxyConsole, BothBlocksAreReleasedWhenCommsIsUnloaded) {
     comms_.Unload();
     bool gone = false;
     for (int i = 0; i < 100 && !gone; ++i) {
-        HANDLE control = OpenFileMappingA(FILE_MAP_READ, FALSE, "zeph1mmf");
-        HANDLE picture = OpenFileMappingA(FILE_MAP_READ, FALSE, "zeph2mmf");
-        gone = !control && !picture;
-        for (HANDLE h : {control, picture})
-            if (h)
-                CloseHandle(h);
+        gone = !NamedMapping::Open(zeph::kControlBlockName, FILE_MAP_READ) &&
+               !NamedMapping::Open(zeph::kPictureBlockName, FILE_MAP_READ);
         if (!gone)
             Sleep(50);
     }
@@ -228,13 +228,11 @@ TEST_F(ProxyConsole, ACorruptPictureBlockIsIgnoredAndTheLastPictureStays) {
         game.Start(Join(gameDir_, "starlane.exe"), "--out \"" + Join(gameDir_, "shot") + "\"", events_));
     ASSERT_TRUE(game.Capture(20000)) << game.Log();
 
-    HANDLE controlMapping = OpenFileMappingA(FILE_MAP_ALL_ACCESS, FALSE, "zeph1mmf");
-    HANDLE pictureMapping = OpenFileMappingA(FILE_MAP_ALL_ACCESS, FALSE, "zeph2mmf");
-    ASSERT_TRUE(controlMapping && pictureMapping);
-    auto* control =
-        static_cast<volatile unsigned char*>(MapViewOfFile(controlMapping, FILE_MAP_ALL_ACCESS, 0, 0, 0));
-    auto* picture = static_cast<unsigned char*>(MapViewOfFile(pictureMapping, FILE_MAP_ALL_ACCESS, 0, 0, 0));
-    ASSERT_TRUE(control && picture);
+    auto controlBlock = NamedMapping::Open(zeph::kControlBlockName, FILE_MAP_ALL_ACCESS);
+    auto pictureBlock = NamedMapping::Open(zeph::kPictureBlockName, FILE_MAP_ALL_ACCESS);
+    ASSERT_TRUE(controlBlock.Map(FILE_MAP_ALL_ACCESS) && pictureBlock.Map(FILE_MAP_ALL_ACCESS));
+    volatile unsigned char* control = controlBlock.data();
+    unsigned char* picture = pictureBlock.data();
     auto waitTaken = [control] {
         for (int i = 0; i < 200 && control[1] != 0; ++i)
             Sleep(25);
@@ -254,10 +252,8 @@ TEST_F(ProxyConsole, ACorruptPictureBlockIsIgnoredAndTheLastPictureStays) {
     DeleteObject(blue);
     EXPECT_TRUE(waitTaken());
     ASSERT_TRUE(game.Capture()) << game.Log();
-    UnmapViewOfFile(const_cast<unsigned char*>(control));
-    UnmapViewOfFile(picture);
-    CloseHandle(controlMapping);
-    CloseHandle(pictureMapping);
+    controlBlock.Reset();
+    pictureBlock.Reset();
     game.Quit();
     DWORD code = 1;
     EXPECT_TRUE(game.Wait(10000, &code));

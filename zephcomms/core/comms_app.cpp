@@ -5,6 +5,7 @@
 #include <atomic>
 #include <cstring>
 #include <string>
+#include <utility>
 
 namespace zeph {
 
@@ -57,22 +58,12 @@ void CzephcommsApp::ExitInstance() {
         Log("zephcomms: control MMF cleared.\r\n");
         Byte(kVextaActive) = 0;
         Log("zephcomms: Vexta active flag unset.\r\n");
-        memory_.UnmapView(controlView_);
-        controlView_ = nullptr;
     }
-    if (controlMapping_ != nullptr) {
-        memory_.CloseMapping(controlMapping_);
-        controlMapping_ = nullptr;
-    }
+    controlView_ = nullptr;
+    control_.reset();
     Log("zephcomms: Control File unmapped.\r\n");
-    if (pictureView_ != nullptr) {
-        memory_.UnmapView(pictureView_);
-        pictureView_ = nullptr;
-    }
-    if (pictureMapping_ != nullptr) {
-        memory_.CloseMapping(pictureMapping_);
-        pictureMapping_ = nullptr;
-    }
+    pictureView_ = nullptr;
+    picture_.reset();
     pictureBlockSize_ = 0;
     Log("zephcomms: Data File unmapped\r\n");
     packedBitmap_ = {};
@@ -86,19 +77,19 @@ void CzephcommsApp::ClearControlBlock() {
 bool CzephcommsApp::CreateControlMMF() {
     if (controlView_ != nullptr)
         return true;
-    controlMapping_ = memory_.CreateMapping(kControlBlockName, kControlBlockSize);
-    if (controlMapping_ == nullptr) {
+    auto block = memory_.CreateMapping(kControlBlockName, kControlBlockSize);
+    if (block == nullptr) {
         Log("zephcomms: control MMF file ERROR ***.\r\n");
         return false;
     }
     Log("zephcomms: control MMF created.\r\n");
-    controlView_ = memory_.MapView(controlMapping_, kControlBlockSize);
-    if (controlView_ == nullptr) {
+    unsigned char* view = block->MapView(kControlBlockSize);
+    if (view == nullptr) {
         Log("zephcomms: control MMF view ERROR ***.\r\n");
-        memory_.CloseMapping(controlMapping_);
-        controlMapping_ = nullptr;
         return false;
     }
+    control_ = std::move(block);
+    controlView_ = view;
     Log("zephcomms: control MMF view created.\r\n");
     ClearControlBlock();
     Log("zephcomms: control MMF cleared.\r\n");
@@ -288,19 +279,19 @@ void CzephcommsApp::DIB_SaveDIB() {
     const auto size = std::int32_t(total);
 
     if (pictureView_ == nullptr) {
-        pictureMapping_ = memory_.CreateMapping(kPictureBlockName, std::uint32_t(size));
-        if (pictureMapping_ == nullptr) {
+        auto block = memory_.CreateMapping(kPictureBlockName, std::uint32_t(size));
+        if (block == nullptr) {
             Log("zephcomms: data MMF file ERROR ***.\r\n");
             return;
         }
         Log("zephcomms: created/size of DATA MMF: " + std::to_string(size) + "\r\n");
-        pictureView_ = memory_.MapView(pictureMapping_, std::size_t(size));
-        if (pictureView_ == nullptr) {
+        unsigned char* view = block->MapView(std::size_t(size));
+        if (view == nullptr) {
             Log("zephcomms: data MMF view ERROR ***.\r\n");
-            memory_.CloseMapping(pictureMapping_);
-            pictureMapping_ = nullptr;
             return;
         }
+        picture_ = std::move(block);
+        pictureView_ = view;
         pictureBlockSize_ = size;
         Log("zephcomms: data MMF view created.\r\n");
     } else if (pictureBlockSize_ < size) {

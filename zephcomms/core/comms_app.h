@@ -8,22 +8,29 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string_view>
 #include <vector>
 
 namespace zeph {
 
-// Named shared memory backed by the paging file, read/write.
+// A named block of shared memory the library holds, backed by the paging file. Destroying it
+// unmaps its view and closes the mapping.
+class SharedBlock {
+public:
+    virtual ~SharedBlock() = default;
+    // Maps a read/write view of the first `size` bytes; it lasts as long as the block. Returns
+    // null on failure.
+    virtual unsigned char* MapView(std::size_t size) = 0;
+};
+
+// Named shared memory.
 class NamedMemory {
 public:
     virtual ~NamedMemory() = default;
     // Creates the mapping `name` of `size` bytes (or opens it when the name exists already, with
     // the size it has). Returns null on failure.
-    virtual void* CreateMapping(const char* name, std::uint32_t size) = 0;
-    // Maps a read/write view of the first `size` bytes. Returns null on failure.
-    virtual unsigned char* MapView(void* mapping, std::size_t size) = 0;
-    virtual void UnmapView(unsigned char* view) = 0;
-    virtual void CloseMapping(void* mapping) = 0;
+    virtual std::unique_ptr<SharedBlock> CreateMapping(const char* name, std::uint32_t size) = 0;
 };
 
 // Converts a bitmap handle to a packed device-independent bitmap: a 40-byte information header
@@ -120,10 +127,11 @@ private:
     BitmapPacker& packer_;
     DebugOutput& debug_;
 
+    // Each block is held only while its view is mapped.
+    std::unique_ptr<SharedBlock> control_;
     unsigned char* controlView_ = nullptr;
-    void* controlMapping_ = nullptr;
+    std::unique_ptr<SharedBlock> picture_;
     unsigned char* pictureView_ = nullptr;
-    void* pictureMapping_ = nullptr;
     std::int32_t pictureBlockSize_ = 0;
     std::vector<unsigned char> packedBitmap_;
     std::uint8_t debugFlag_ = 0;

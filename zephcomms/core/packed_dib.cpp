@@ -15,12 +15,7 @@ std::optional<PictureInfoHeader> PrepareInfoHeader(std::int32_t width, std::int3
     const std::uint32_t bitCount = std::uint32_t(planes) * bitsPixel;
     if (width <= 0 || height <= 0 || bitCount == 0 || bitCount > 32)
         return std::nullopt;
-    PictureInfoHeader h{};
-    h.Size = kInfoHeaderSize;
-    h.Width = width;
-    h.Height = height;
-    h.Planes = 1;
-    h.BitCount = std::uint16_t(bitCount);
+    const PictureInfoHeader h = PlainInfoHeader(width, height, std::uint16_t(bitCount));
     const std::uint64_t total = kFileHeaderSize + kInfoHeaderSize + ColourTableBytes(h) +
                                 RowBytes(std::uint64_t(width), bitCount) * std::uint64_t(height);
     if (total > kMaxPictureBlockSize)

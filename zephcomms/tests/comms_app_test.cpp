@@ -27,35 +27,11 @@ public:
         int views = 0;
     };
 
-    void* CreateMapping(const char* name, std::uint32_t size) override {
+    std::unique_ptr<SharedBlock> CreateMapping(const char* name, std::uint32_t size) override {
         if (failCreate.count(name) != 0)
             return nullptr;
-        auto& object = objects[name];
-        if (!object)
-            object = std::make_shared<Object>(Object{std::vector<unsigned char>(size, 0)});
-        ++object->handles;
-        handles_.push_back(std::make_unique<std::string>(name));
-        return handles_.back().get();
-    }
-    unsigned char* MapView(void* mapping, std::size_t size) override {
-        const std::string& name = *static_cast<std::string*>(mapping);
-        auto& object = objects.at(name);
-        if (failView.count(name) != 0 || size > object->bytes.size())
-            return nullptr;
-        ++object->views;
-        views_[object->bytes.data()] = name;
-        return object->bytes.data();
-    }
-    void UnmapView(unsigned char* view) override {
-        const std::string name = views_.at(view);
-        views_.erase(view);
-        --objects.at(name)->views;
-        Forget(name);
-    }
-    void CloseMapping(void* mapping) override {
-        const std::string name = *static_cast<std::string*>(mapping);
-        --objects.at(name)->handles;
-        Forget(name);
+        Hold(name, size);
+        return std::make_unique<Block>(*this, name);
     }
 
     // The proxy's hold on a name: it keeps the object alive.
@@ -78,13 +54,37 @@ public:
     std::set<std::string> failView;
 
 private:
+    // A handle of the library's, and its view once mapped.
+    class Block final : public SharedBlock {
+    public:
+        Block(FakeMemory& memory, std::string name) : memory_(memory), name_(std::move(name)) {}
+        ~Block() override {
+            if (mapped_)
+                --memory_.objects.at(name_)->views;
+            memory_.Release(name_);
+        }
+        unsigned char* MapView(std::size_t size) override {
+            auto& object = memory_.objects.at(name_);
+            if (!mapped_) {
+                if (memory_.failView.count(name_) != 0 || size > object->bytes.size())
+                    return nullptr;
+                mapped_ = true;
+                ++object->views;
+            }
+            return object->bytes.data();
+        }
+
+    private:
+        FakeMemory& memory_;
+        std::string name_;
+        bool mapped_ = false;
+    };
+
     void Forget(const std::string& name) {
         auto it = objects.find(name);
         if (it != objects.end() && it->second->handles == 0 && it->second->views == 0)
             objects.erase(it);
     }
-    std::vector<std::unique_ptr<std::string>> handles_;
-    std::map<unsigned char*, std::string> views_;
 };
 
 // Hands out whatever packed bitmap the test puts in `next`; an empty one is a failed conversion.

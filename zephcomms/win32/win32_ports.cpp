@@ -12,22 +12,15 @@ namespace zeph {
 
 // Both blocks are opened by the proxy inside the game, which runs as the same user: the access
 // list admits that user and SYSTEM, nobody else.
-Win32NamedMemory::Win32NamedMemory() = default;
-
-void* Win32NamedMemory::CreateMapping(const char* name, std::uint32_t size) {
-    return CreateFileMappingA(INVALID_HANDLE_VALUE, security_.Attributes(), PAGE_READWRITE, 0, size, name);
+std::unique_ptr<SharedBlock> Win32NamedMemory::CreateMapping(const char* name, std::uint32_t size) {
+    auto mapping = vp::win32::NamedMapping::Create(name, size, security_.Attributes());
+    if (!mapping)
+        return nullptr;
+    return std::make_unique<Win32SharedBlock>(std::move(mapping));
 }
 
-unsigned char* Win32NamedMemory::MapView(void* mapping, std::size_t size) {
-    return static_cast<unsigned char*>(MapViewOfFile(mapping, FILE_MAP_ALL_ACCESS, 0, 0, size));
-}
-
-void Win32NamedMemory::UnmapView(unsigned char* view) {
-    UnmapViewOfFile(view);
-}
-
-void Win32NamedMemory::CloseMapping(void* mapping) {
-    CloseHandle(mapping);
+unsigned char* Win32SharedBlock::MapView(std::size_t size) {
+    return mapping_.Map(FILE_MAP_ALL_ACCESS, size) ? mapping_.data() : nullptr;
 }
 
 // ---- bitmap conversion -------------------------------------------------------------------------

@@ -4,21 +4,31 @@
 
 #include "../core/comms_app.h"
 
+#include "common/win32/named_mapping.h"
 #include "common/win32/user_only_security.h"
 
 #include <windows.h>
 
+#include <memory>
+#include <utility>
 #include <vector>
 
 namespace zeph {
 
+// A block held through the common named-mapping helper; its handle is there for the tests.
+class Win32SharedBlock final : public SharedBlock {
+public:
+    explicit Win32SharedBlock(vp::win32::NamedMapping mapping) : mapping_(std::move(mapping)) {}
+    unsigned char* MapView(std::size_t size) override;
+    HANDLE handle() const { return mapping_.handle(); }
+
+private:
+    vp::win32::NamedMapping mapping_;
+};
+
 class Win32NamedMemory final : public NamedMemory {
 public:
-    Win32NamedMemory();
-    void* CreateMapping(const char* name, std::uint32_t size) override;
-    unsigned char* MapView(void* mapping, std::size_t size) override;
-    void UnmapView(unsigned char* view) override;
-    void CloseMapping(void* mapping) override;
+    std::unique_ptr<SharedBlock> CreateMapping(const char* name, std::uint32_t size) override;
 
     // False when the narrowed descriptor could not be built; mappings then get the default
     // security of the process token (which also admits only the user and the system).

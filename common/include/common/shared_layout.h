@@ -164,6 +164,18 @@ inline std::size_t PixelBytes(std::int32_t width, std::int32_t height, std::uint
     return ((std::size_t(bitCount) * w + 31) / 32) * 4 * h;
 }
 
+// The information header of a plain picture: 40 bytes, one plane, uncompressed, every other
+// field 0.
+inline PictureInfoHeader PlainInfoHeader(std::int32_t width, std::int32_t height, std::uint16_t bitCount) {
+    PictureInfoHeader h{};
+    h.Size = kInfoHeaderSize;
+    h.Width = width;
+    h.Height = height;
+    h.Planes = 1;
+    h.BitCount = bitCount;
+    return h;
+}
+
 // The file header that precedes a packed bitmap (information header, colour table, pixels) of
 // `packedSize` bytes in the picture block.
 inline PictureFileHeader PictureFileHeaderFor(const PictureInfoHeader& info, std::size_t packedSize) {

@@ -5,6 +5,7 @@
 #include "core/hook_library.h"
 #include "core/shared_blocks.h"
 
+#include "common/win32/named_mapping.h"
 #include "common/win32/user_only_security.h"
 
 #include <windows.h>
@@ -40,23 +41,16 @@ private:
 // configuration block.
 class Win32SharedBlocks final : public SharedBlocks {
 public:
-    Win32SharedBlocks() = default;
-    ~Win32SharedBlocks() override;
-    Win32SharedBlocks(const Win32SharedBlocks&) = delete;
-    Win32SharedBlocks& operator=(const Win32SharedBlocks&) = delete;
-
     CreatedBlock Create(const std::string& name, std::size_t size) override;
     BlockHandle OpenForWriting(const std::string& name) override;
     bool Write(BlockHandle block, std::span<const std::uint8_t> bytes) override;
     void Close(BlockHandle block) override;
 
 private:
-    struct View {
-        void* start;
-        std::size_t size;
-    };
+    BlockHandle Keep(NamedMapping block);
+
     UserOnlySecurity security_{SECTION_ALL_ACCESS};
-    std::map<HANDLE, View> views_;
+    std::map<BlockHandle, NamedMapping> blocks_; // by mapping handle
 };
 
 } // namespace vp::win32

@@ -2,25 +2,20 @@
 // is how much of the view can be read (the mapping's size rounded up to whole pages).
 #pragma once
 
+#include "common/win32/named_mapping.h"
+
 #include <windows.h>
 
 #include <cstddef>
 
 class NamedView {
 public:
-    explicit NamedView(const char* name) : mapping_(OpenFileMappingA(FILE_MAP_ALL_ACCESS, FALSE, name)) {
-        if (mapping_ == nullptr)
-            return;
-        view = static_cast<unsigned char*>(MapViewOfFile(mapping_, FILE_MAP_ALL_ACCESS, 0, 0, 0));
-        MEMORY_BASIC_INFORMATION info{};
-        if (view != nullptr && VirtualQuery(view, &info, sizeof info) != 0)
-            size = info.RegionSize;
-    }
-    ~NamedView() {
-        if (view != nullptr)
-            UnmapViewOfFile(view);
-        if (mapping_ != nullptr)
-            CloseHandle(mapping_);
+    explicit NamedView(const char* name)
+        : mapping_(vp::win32::NamedMapping::Open(name, FILE_MAP_ALL_ACCESS)) {
+        if (mapping_.Map(FILE_MAP_ALL_ACCESS)) {
+            view = mapping_.data();
+            size = mapping_.size();
+        }
     }
     NamedView(const NamedView&) = delete;
     NamedView& operator=(const NamedView&) = delete;
@@ -35,5 +30,5 @@ public:
     std::size_t size = 0;
 
 private:
-    HANDLE mapping_;
+    vp::win32::NamedMapping mapping_;
 };

@@ -577,15 +577,14 @@ TEST_F(ZephcommsDll, BothBlocksAdmitOnlyTheUserAndSystem) {
 TEST(Win32NamedMemory, MakesMappingsWithTheNarrowedDescriptorAndNoInheritance) {
     zeph::Win32NamedMemory memory;
     EXPECT_TRUE(memory.HasDescriptor());
-    void* mapping = memory.CreateMapping("zephcomms_test_mapping", 4096);
-    ASSERT_NE(mapping, nullptr);
+    const auto block = memory.CreateMapping("zephcomms_test_mapping", 4096);
+    ASSERT_NE(block, nullptr);
     DWORD flags = 0;
-    ASSERT_TRUE(GetHandleInformation(mapping, &flags));
+    ASSERT_TRUE(GetHandleInformation(static_cast<zeph::Win32SharedBlock&>(*block).handle(), &flags));
     EXPECT_EQ(flags & HANDLE_FLAG_INHERIT, 0u);
     const std::vector<std::vector<unsigned char>> expected = {vp::testing::UserSid(),
                                                               vp::testing::SystemSid()};
     EXPECT_EQ(vp::testing::AdmittedSids("zephcomms_test_mapping"), expected);
-    memory.CloseMapping(mapping);
 }
 
 } // namespace

@@ -32,6 +32,7 @@
 #include "shell.h"
 #include "timer.h"
 #include "version_values.h"
+#include "virtual_keys.h"
 #include "window_query.h"
 
 #include "overlay/console_canvas.h"

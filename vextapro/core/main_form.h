@@ -260,10 +260,7 @@ public:
     int LoadData = 1;
     bool MarketEnabled = false;
     int PopupSpeed = 129;
-    std::string ConsoleFontName = "OCR A Extended";
-    int ConsoleFontSize = 8;
-    bool ConsoleFontBold = false;
-    bool ConsoleFontItalic = false;
+    ConsoleFont ConsoleTextFont;        // the font dialog's choice: settings Font and FontSize
     bool DisplayTimeRemembered = false; // "Display Time" when "AntiAlias Safe" was ticked
     int ScanColor = settings::kObject;
     int ScanIndicator = 1;
@@ -375,7 +372,6 @@ private:
     FormView& view_;
     ProgramInfo info_;
     IniFile ini_;
-    ConsoleDialogs& consoleDialogs_;
     ChatTyping chatTyping_;
     ChatOutput* chat_ = &chatTyping_;
     BlockHandle windowBlock_ = nullptr;    // "SelHookMMF"

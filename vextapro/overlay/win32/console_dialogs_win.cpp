@@ -1,8 +1,8 @@
 #include "console_dialogs_win.h"
 
-#include <commdlg.h>
+#include "core/win32/dialogs.h"
 
-#include <cstring>
+#include <commdlg.h>
 
 namespace vp::win32 {
 
@@ -40,23 +40,12 @@ std::optional<ConsoleColor> Win32ConsoleDialogs::PickColor(ConsoleColor current)
 }
 
 std::optional<std::string> Win32ConsoleDialogs::PickConsoleBitmap(const std::string& initialDir) {
-    char file[MAX_PATH] = "";
-    // "description\0pattern\0\0"
+    // "description\0pattern\0\0" (c_str adds the last zero byte)
     std::string filter = kConsoleBitmapFilterText;
     filter += '\0';
     filter += kConsoleBitmapFilterPattern;
     filter += '\0';
-    OPENFILENAMEA dialog{};
-    dialog.lStructSize = sizeof dialog;
-    dialog.hwndOwner = owner_;
-    dialog.lpstrFilter = filter.c_str();
-    dialog.lpstrFile = file;
-    dialog.nMaxFile = sizeof file;
-    dialog.lpstrInitialDir = initialDir.c_str();
-    dialog.Flags = OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY | OFN_NOCHANGEDIR;
-    if (!GetOpenFileNameA(&dialog))
-        return std::nullopt;
-    return std::string(file);
+    return ChooseExistingFile(owner_, filter.c_str(), initialDir);
 }
 
 } // namespace vp::win32

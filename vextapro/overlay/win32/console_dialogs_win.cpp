@@ -1,5 +1,7 @@
 #include "console_dialogs_win.h"
 
+#include "gdi_console_canvas.h"
+
 #include "core/win32/dialogs.h"
 
 #include <commdlg.h>
@@ -7,15 +9,7 @@
 namespace vp::win32 {
 
 std::optional<ConsoleFont> Win32ConsoleDialogs::PickFont(const ConsoleFont& current) {
-    HDC screen = GetDC(nullptr);
-    const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
-    ReleaseDC(nullptr, screen);
-    LOGFONTA font{};
-    font.lfHeight = -MulDiv(current.size, dpi, 72);
-    font.lfWeight = current.bold ? FW_BOLD : FW_NORMAL;
-    font.lfItalic = current.italic ? TRUE : FALSE;
-    font.lfCharSet = DEFAULT_CHARSET;
-    lstrcpynA(font.lfFaceName, current.name.c_str(), LF_FACESIZE);
+    LOGFONTA font = ConsoleLogFont(current);
     CHOOSEFONTA dialog{};
     dialog.lStructSize = sizeof dialog;
     dialog.hwndOwner = owner_;

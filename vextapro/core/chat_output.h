@@ -1,5 +1,5 @@
 // Typing a line into the game's chat. The program's only way of writing into the game; the
-// keystroke synthesis behind it is ChatTyping (key_typing.h). NullChatOutput types nothing.
+// keystroke synthesis behind it is ChatTyping (key_typing.h).
 #pragma once
 
 #include <string_view>
@@ -12,11 +12,6 @@ public:
     // Types `text` into the chat line on `channel` (1 to 5), first emptying the line when
     // `clearFirst` is set.
     virtual void SendChatLine(std::string_view text, bool clearFirst, int channel) = 0;
-};
-
-class NullChatOutput final : public ChatOutput {
-public:
-    void SendChatLine(std::string_view, bool, int) override {}
 };
 
 } // namespace vp

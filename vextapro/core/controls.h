@@ -18,17 +18,23 @@ public:
     // Called after every change of what the control shows (set by the window).
     std::function<void()> Changed;
     bool Enabled() const { return enabled_; }
-    void SetEnabled(bool on) {
-        if (on != enabled_) {
-            enabled_ = on;
-            NotifyChanged();
-        }
-    }
+    void SetEnabled(bool on) { Store(enabled_, on); }
 
 protected:
-    void NotifyChanged() const {
-        if (Changed)
-            Changed();
+    void NotifyChanged() const { Run(Changed); }
+    // Puts `value` into `field` and tells the window; false, and nothing told, when the field
+    // already held it. A setter runs its handler only on true.
+    template <typename Field, typename Value>
+    bool Store(Field& field, const Value& value) {
+        if (field == value)
+            return false;
+        field = value;
+        NotifyChanged();
+        return true;
+    }
+    static void Run(const std::function<void()>& handler) {
+        if (handler)
+            handler();
     }
 
 private:
@@ -41,12 +47,8 @@ public:
     bool Checked() const { return checked_; }
     // Runs OnClick when the state changes (a click by the user toggles through here too).
     void SetChecked(bool on) {
-        if (on == checked_)
-            return;
-        checked_ = on;
-        NotifyChanged();
-        if (OnClick)
-            OnClick();
+        if (Store(checked_, on))
+            Run(OnClick);
     }
     std::function<void()> OnClick;
 
@@ -56,10 +58,7 @@ private:
 
 class Button : public Control {
 public:
-    void Click() const {
-        if (OnClick)
-            OnClick();
-    }
+    void Click() const { Run(OnClick); }
     std::function<void()> OnClick;
     int Tag = 0; // free for the handler (the colour buttons keep their colour here)
 };
@@ -68,16 +67,8 @@ public:
 class MenuItem : public Control {
 public:
     bool Checked() const { return checked_; }
-    void SetChecked(bool on) {
-        if (on != checked_) {
-            checked_ = on;
-            NotifyChanged();
-        }
-    }
-    void Click() const {
-        if (OnClick)
-            OnClick();
-    }
+    void SetChecked(bool on) { Store(checked_, on); }
+    void Click() const { Run(OnClick); }
     std::function<void()> OnClick;
 
 private:
@@ -91,13 +82,8 @@ public:
     int Value() const { return value_; }
     // Runs OnChange when the (range-limited) value changes.
     void SetValue(int value) {
-        value = Clamp(value);
-        if (value == value_)
-            return;
-        value_ = value;
-        NotifyChanged();
-        if (OnChange)
-            OnChange();
+        if (Store(value_, Clamp(value)))
+            Run(OnChange);
     }
     int Min() const { return min_; }
     int Max() const { return max_; }
@@ -113,12 +99,7 @@ class TextValue : public Control {
 public:
     explicit TextValue(std::string text = {}) : text_(std::move(text)) {}
     const std::string& Text() const { return text_; }
-    void SetText(std::string_view text) {
-        if (text == text_)
-            return;
-        text_ = std::string(text);
-        NotifyChanged();
-    }
+    void SetText(std::string_view text) { Store(text_, text); }
 
 private:
     std::string text_;
@@ -155,12 +136,8 @@ public:
     explicit RadioGroup(int designIndex = -1) : index_(designIndex) {}
     int ItemIndex() const { return index_; }
     void SetItemIndex(int index) {
-        if (index == index_)
-            return;
-        index_ = index;
-        NotifyChanged();
-        if (OnClick)
-            OnClick();
+        if (Store(index_, index))
+            Run(OnClick);
     }
     std::function<void()> OnClick;
 
@@ -180,16 +157,8 @@ public:
         NotifyChanged();
     }
     bool Highlighted() const { return highlighted_; }
-    void SetHighlighted(bool on) {
-        if (on != highlighted_) {
-            highlighted_ = on;
-            NotifyChanged();
-        }
-    }
-    void Click() const {
-        if (OnClick)
-            OnClick();
-    }
+    void SetHighlighted(bool on) { Store(highlighted_, on); }
+    void Click() const { Run(OnClick); }
     std::function<void()> OnClick;
 
 private:
@@ -210,13 +179,9 @@ public:
     Tab ActivePage() const { return active_; }
     // Leaving a page runs its exit handler first (settings are written when their tab is left).
     void SetActivePage(Tab page) {
-        if (page == active_)
-            return;
         const Tab left = active_;
-        active_ = page;
-        NotifyChanged();
-        if (const auto& onExit = OnExit[static_cast<std::size_t>(left)])
-            onExit();
+        if (Store(active_, page))
+            Run(OnExit[static_cast<std::size_t>(left)]);
     }
     std::array<std::function<void()>, kTabCount> OnExit;
 

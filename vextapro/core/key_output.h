@@ -11,15 +11,6 @@
 
 namespace vp {
 
-// Virtual-key codes the typing uses by name.
-inline constexpr int kVkBack = 8;
-inline constexpr int kVkReturn = 13;
-inline constexpr int kVkShiftKey = 16;
-inline constexpr int kVkControl = 17;
-inline constexpr int kVkMenu = 18; // Alt
-inline constexpr int kVkEscape = 27;
-inline constexpr int kVkF1 = 112;
-
 // What the layout needs to produce one character.
 struct LayoutKey {
     int virtualKey = 0;

@@ -1,14 +1,17 @@
 #include "key_typing.h"
 
+#include "virtual_keys.h"
+
 #include <array>
 #include <utility>
 
 namespace vp {
 
 namespace {
-// Home, End, Up, Down, Left, Right, Page Up, Page Down, Insert, Delete: the keys of the
-// navigation block, which the keyboard reports as extended keys.
-constexpr std::array<int, 10> kNavigationKeys = {36, 35, 38, 40, 37, 39, 33, 34, 45, 46};
+// The keys of the codes 240 to 249: the navigation block, which the keyboard reports as
+// extended keys.
+constexpr std::array<int, 10> kNavigationKeys = {kVkHome,  kVkEnd,   kVkUp,   kVkDown,   kVkLeft,
+                                                 kVkRight, kVkPrior, kVkNext, kVkInsert, kVkDelete};
 // The scan code of the automatic Shift: the left Shift key.
 constexpr int kLeftShiftScanCode = 42;
 } // namespace
@@ -30,9 +33,9 @@ void KeyTyper::TypeKeys(std::string_view text) {
         const auto code = static_cast<unsigned char>(ch);
         unsigned pause = 0;
         if (code >= kCodeShiftDown) {
-            const int vk = code < kCodeCtrlDown ? kVkShiftKey : (code < kCodeAltDown ? kVkControl : kVkMenu);
+            const int vk = code < kCodeCtrlDown ? kVkShift : (code < kCodeAltDown ? kVkControl : kVkMenu);
             const bool down = code % 2 == 0;
-            (vk == kVkShiftKey ? shiftHeld : vk == kVkControl ? ctrlHeld : altHeld) = down;
+            (vk == kVkShift ? shiftHeld : vk == kVkControl ? ctrlHeld : altHeld) = down;
             const int scan = keys_.ScanCode(vk);
             if (down)
                 keys_.KeyDown(vk, scan, false);
@@ -51,10 +54,10 @@ void KeyTyper::TypeKeys(std::string_view text) {
                 continue; // the layout has no key for it: nothing is typed
             const bool autoShift = key->shift && !shiftHeld && !ctrlHeld && !altHeld;
             if (autoShift)
-                keys_.KeyDown(kVkShiftKey, kLeftShiftScanCode, false);
+                keys_.KeyDown(kVkShift, kLeftShiftScanCode, false);
             Press(key->virtualKey, false);
             if (autoShift)
-                keys_.KeyUp(kVkShiftKey, kLeftShiftScanCode, false);
+                keys_.KeyUp(kVkShift, kLeftShiftScanCode, false);
         }
         keys_.Pump();
         if (pause != 0)

@@ -6,8 +6,6 @@
 
 namespace vp {
 
-inline constexpr int kVkShift = 16;
-
 class KeyboardState {
 public:
     virtual ~KeyboardState() = default;

@@ -36,7 +36,7 @@ TForm1::TForm1(const FormServices& services, FormView& view, ProgramInfo info)
                           [this](std::string_view line) { Debug(line); }, [this](unsigned ms) { Delay(ms); },
                           [this](bool shown) { SetConsoleShownFlag(shown); }}),
       services_(services), view_(view), info_(std::move(info)), ini_(services.profile),
-      consoleDialogs_(services.consoleDialogs), chatTyping_(Typing, ClearLineText) {
+      chatTyping_(Typing, ClearLineText) {
     tmrStartupCompleted.OnTimer = [this] { tmrStartupCompletedTimer(); };
     tmrAutoStartSL.OnTimer = [this] { tmrAutoStartSLTimer(); };
     tmrAutoExitVXT.OnTimer = [this] { tmrAutoExitVXTTimer(); };
@@ -533,8 +533,8 @@ void TForm1::LoadSettings() {
     btnTextColor.Tag = st.console.TextColor;
     btnHighLightColor.Tag = st.console.HighLightColor;
     btnTextMarkColor.Tag = st.console.MarkerColor;
-    ConsoleFontName = st.console.Font;
-    ConsoleFontSize = st.console.FontSize;
+    ConsoleTextFont.name = st.console.Font;
+    ConsoleTextFont.size = st.console.FontSize;
     ConsoleBitmapPath = st.console.ConsoleBMP;
     lblSelFileDate.SetText(st.setup.SelDate);
 
@@ -603,8 +603,8 @@ void TForm1::SaveConsoleSettings() {
     ini_.WriteInteger(s::kConsole, s::kTextColor, btnTextColor.Tag);
     ini_.WriteInteger(s::kConsole, s::kHighLightColor, btnHighLightColor.Tag);
     ini_.WriteInteger(s::kConsole, s::kMarkerColor, btnTextMarkColor.Tag);
-    ini_.WriteInteger(s::kConsole, s::kFontSize, ConsoleFontSize);
-    ini_.WriteString(s::kConsole, s::kFont, ConsoleFontName);
+    ini_.WriteInteger(s::kConsole, s::kFontSize, ConsoleTextFont.size);
+    ini_.WriteString(s::kConsole, s::kFont, ConsoleTextFont.name);
     ini_.WriteString(s::kConsole, s::kConsoleBMP, ConsoleBitmapPath);
     ini_.WriteBool(s::kConsole, s::kEscRefresh, cbxEscRefresh.Checked());
     ini_.WriteBool(s::kConsole, s::kAASafe, cbxAASafe.Checked());

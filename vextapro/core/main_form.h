@@ -32,6 +32,7 @@
 #include "shell.h"
 #include "timer.h"
 #include "version_values.h"
+#include "virtual_keys.h"
 #include "window_query.h"
 
 #include "overlay/console_canvas.h"
@@ -259,10 +260,7 @@ public:
     int LoadData = 1;
     bool MarketEnabled = false;
     int PopupSpeed = 129;
-    std::string ConsoleFontName = "OCR A Extended";
-    int ConsoleFontSize = 8;
-    bool ConsoleFontBold = false;
-    bool ConsoleFontItalic = false;
+    ConsoleFont ConsoleTextFont;        // the font dialog's choice: settings Font and FontSize
     bool DisplayTimeRemembered = false; // "Display Time" when "AntiAlias Safe" was ticked
     int ScanColor = settings::kObject;
     int ScanIndicator = 1;
@@ -377,7 +375,6 @@ private:
     FormView& view_;
     ProgramInfo info_;
     IniFile ini_;
-    ConsoleDialogs& consoleDialogs_;
     ChatTyping chatTyping_;
     ChatOutput* chat_ = &chatTyping_;
     BlockHandle windowBlock_ = nullptr;    // "SelHookMMF"

@@ -26,7 +26,7 @@ ConsoleLook TForm1::CurrentConsoleLook() const {
     // A colour is 0x00BBGGRR: whatever else a settings file holds in the top byte is dropped.
     const auto colour = [](int tag) { return static_cast<ConsoleColor>(tag) & 0xFFFFFFu; };
     ConsoleLook look;
-    look.font = {ConsoleFontName, ConsoleFontSize, ConsoleFontBold, ConsoleFontItalic};
+    look.font = ConsoleTextFont;
     look.textColor = colour(btnTextColor.Tag);
     look.highlightColor = colour(btnHighLightColor.Tag);
     look.markColor = colour(btnTextMarkColor.Tag);
@@ -67,13 +67,8 @@ void TForm1::cbHeadLightsClick() {
 }
 
 void TForm1::btnFontClick() {
-    const ConsoleFont current{ConsoleFontName, ConsoleFontSize, ConsoleFontBold, ConsoleFontItalic};
-    if (const auto font = consoleDialogs_.PickFont(current)) {
-        ConsoleFontName = font->name;
-        ConsoleFontSize = font->size;
-        ConsoleFontBold = font->bold;
-        ConsoleFontItalic = font->italic;
-    }
+    if (const auto font = services_.consoleDialogs.PickFont(ConsoleTextFont))
+        ConsoleTextFont = *font;
     LoadConsoleBackground();
     RedrawConsole();
 }
@@ -83,14 +78,14 @@ void TForm1::FontDialog1Apply(const ConsoleFont& font) {
 }
 
 void TForm1::btnConsoleBMPClick() {
-    if (const auto path = consoleDialogs_.PickConsoleBitmap(ProgramDir))
+    if (const auto path = services_.consoleDialogs.PickConsoleBitmap(ProgramDir))
         ConsoleBitmapPath = *path;
     LoadConsoleBackground();
     RedrawConsole();
 }
 
 void TForm1::ColorBtnSelect(Button& sender) {
-    if (const auto color = consoleDialogs_.PickColor(static_cast<ConsoleColor>(sender.Tag)))
+    if (const auto color = services_.consoleDialogs.PickColor(static_cast<ConsoleColor>(sender.Tag)))
         sender.Tag = static_cast<int>(*color);
     LoadConsoleBackground();
     RedrawConsole();

@@ -92,13 +92,11 @@ TEST(OverlayBinding, UnloadingHidesTheConsoleFreesTheBackgroundThenTheLibrary) {
     EXPECT_FALSE(h.canvas.background);
     EXPECT_FALSE(f.Overlay.Loaded());
     // The hook library is switched off before and freed after the comms library.
-    EXPECT_EQ(h.debug.lines, (std::vector<std::string>{"VextaPro Shutdown!",
-                                                       "VextaPro: Calling SelHook_HookOff function",
-                                                       "VextaPro: ZEPHCShowConsole called with value: false",
-                                                       "VextaPro: Freeing ZEPHComms Library",
-                                                       "VextaPro: ZEPHComms Library is Free",
-                                                       "VextaPro: Freeing SelHook Library",
-                                                       "VextaPro: SelHook Library is Free"}));
+    EXPECT_EQ(h.debug.lines, (std::vector<std::string>{
+                                 "VextaPro Shutdown!", "VextaPro: Calling SelHook_HookOff function",
+                                 "VextaPro: ZEPHCShowConsole called with value: false",
+                                 "VextaPro: Freeing ZEPHComms Library", "VextaPro: ZEPHComms Library is Free",
+                                 "VextaPro: Freeing SelHook Library", "VextaPro: SelHook Library is Free"}));
     f.ShowConsole(); // after the unload: nothing reaches the library
     EXPECT_EQ(h.overlay.calls.size(), 2u);
 }
@@ -164,7 +162,7 @@ TEST(ConsoleTab, FontBitmapAndColourButtonsReloadTheBackgroundAndRedraw) {
     h.consoleDialogs.font = ConsoleFont{"Courier New", 12, true, false};
     f.btnFont.Click();
     EXPECT_EQ(h.canvas.font, (ConsoleFont{"Courier New", 12, true, false}));
-    EXPECT_EQ(f.ConsoleFontName, "Courier New");
+    EXPECT_EQ(f.ConsoleTextFont.name, "Courier New");
 
     h.consoleDialogs.bitmap = "D:\\pics\\mine.bmp";
     f.btnConsoleBMP.Click();

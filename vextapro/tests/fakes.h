@@ -147,7 +147,6 @@ public:
         }
         SetElapsed(end);
     }
-    bool Armed(const Timer& timer) const { return due_.count(const_cast<Timer*>(&timer)) != 0; }
 
     int pumps = 0;
     // What "the messages" do when they are processed (a key pressed meanwhile, ...).
@@ -230,10 +229,9 @@ struct FakeKeyboard : KeyboardState {
         state.fill(0);
         for (int vk : down)
             state[static_cast<std::size_t>(vk & 0xFF)] = 0x80;
-        return readable;
+        return true;
     }
     std::set<int> down;
-    bool readable = true;
 };
 
 // The hook library: what was called, in order ("Load(path)", "HookOn", ...).
@@ -364,7 +362,6 @@ public:
     void ShowNormal() override { visible = true; }
     void HideWindow() override { visible = false; }
     void RequestClose() override {
-        ++closeRequests;
         if (form && !destroyed && form->CloseRequested()) {
             form->FormDestroy();
             destroyed = true;
@@ -388,17 +385,13 @@ public:
         if (onProxyDialog)
             onProxyDialog(dialog);
     }
-    void ShowLogBufDialog(TfrmLogBuf& dialog) override {
-        if (onLogBufDialog)
-            onLogBufDialog(dialog);
-    }
+    void ShowLogBufDialog(TfrmLogBuf&) override {}
 
     TForm1* form = nullptr;
     std::uintptr_t handle = 0x00020A3C;
     bool destroyed = false;
     bool visible = true;
     int windowHeight = 0;
-    int closeRequests = 0;
     const Control* focused = nullptr;
     std::vector<std::string> errors;
     std::vector<std::string> questions;
@@ -408,7 +401,6 @@ public:
     std::vector<AboutInfo> abouts;
     int histories = 0;
     std::function<void(TfrmProxy&)> onProxyDialog;
-    std::function<void(TfrmLogBuf&)> onLogBufDialog;
 };
 
 // A TForm1 wired to fakes, as a test fixture: the program lives in C:\Vexta\.

@@ -94,8 +94,8 @@ TEST(Settings, FirstStartGivesTheDefaultsAndWritesAnInstallCode) {
     EXPECT_EQ(f.btnTextColor.Tag, 0xFFFFFF);
     EXPECT_EQ(f.btnHighLightColor.Tag, 0x00FFFF);
     EXPECT_EQ(f.btnTextMarkColor.Tag, 0x0000FF);
-    EXPECT_EQ(f.ConsoleFontName, "OCR A Extended");
-    EXPECT_EQ(f.ConsoleFontSize, 8);
+    EXPECT_EQ(f.ConsoleTextFont.name, "OCR A Extended");
+    EXPECT_EQ(f.ConsoleTextFont.size, 8);
     EXPECT_EQ(f.ConsoleBitmapPath, "C:\\Vexta\\crest.bmp");
     EXPECT_TRUE(f.cbxSRadarAlarmWAV.Checked());
     EXPECT_TRUE(f.cbxSRadarAlarmPU.Checked());

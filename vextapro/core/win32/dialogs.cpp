@@ -194,17 +194,23 @@ std::optional<std::string> ChooseGameFile(HWND owner, const std::string& initial
     static const char kFilter[] = "Starlane patcher (patchit.exe)\0patchit.exe\0"
                                   "Starlane (starlane.exe)\0starlane.exe\0"
                                   "All files (*.*)\0*.*\0";
+    return ChooseExistingFile(owner, kFilter, initialDir, fileName,
+                              "Select Starlane path and executable file");
+}
+
+std::optional<std::string> ChooseExistingFile(HWND owner, const char* filter, const std::string& initialDir,
+                                              const std::string& fileName, const char* title) {
     std::vector<char> file(32768, '\0');
     lstrcpynA(file.data(), fileName.c_str(), static_cast<int>(file.size()));
     OPENFILENAMEA ofn{};
     ofn.lStructSize = sizeof ofn;
     ofn.hwndOwner = owner;
-    ofn.lpstrFilter = kFilter;
+    ofn.lpstrFilter = filter;
     ofn.nFilterIndex = 1;
     ofn.lpstrFile = file.data();
     ofn.nMaxFile = static_cast<DWORD>(file.size());
     ofn.lpstrInitialDir = initialDir.empty() ? nullptr : initialDir.c_str();
-    ofn.lpstrTitle = "Select Starlane path and executable file";
+    ofn.lpstrTitle = title;
     ofn.Flags = OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY | OFN_NOCHANGEDIR | OFN_EXPLORER;
     if (!GetOpenFileNameA(&ofn))
         return std::nullopt;

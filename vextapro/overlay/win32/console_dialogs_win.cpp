@@ -1,21 +1,15 @@
 #include "console_dialogs_win.h"
 
-#include <commdlg.h>
+#include "gdi_console_canvas.h"
 
-#include <cstring>
+#include "core/win32/dialogs.h"
+
+#include <commdlg.h>
 
 namespace vp::win32 {
 
 std::optional<ConsoleFont> Win32ConsoleDialogs::PickFont(const ConsoleFont& current) {
-    HDC screen = GetDC(nullptr);
-    const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
-    ReleaseDC(nullptr, screen);
-    LOGFONTA font{};
-    font.lfHeight = -MulDiv(current.size, dpi, 72);
-    font.lfWeight = current.bold ? FW_BOLD : FW_NORMAL;
-    font.lfItalic = current.italic ? TRUE : FALSE;
-    font.lfCharSet = DEFAULT_CHARSET;
-    lstrcpynA(font.lfFaceName, current.name.c_str(), LF_FACESIZE);
+    LOGFONTA font = ConsoleLogFont(current);
     CHOOSEFONTA dialog{};
     dialog.lStructSize = sizeof dialog;
     dialog.hwndOwner = owner_;
@@ -40,23 +34,12 @@ std::optional<ConsoleColor> Win32ConsoleDialogs::PickColor(ConsoleColor current)
 }
 
 std::optional<std::string> Win32ConsoleDialogs::PickConsoleBitmap(const std::string& initialDir) {
-    char file[MAX_PATH] = "";
-    // "description\0pattern\0\0"
+    // "description\0pattern\0\0" (c_str adds the last zero byte)
     std::string filter = kConsoleBitmapFilterText;
     filter += '\0';
     filter += kConsoleBitmapFilterPattern;
     filter += '\0';
-    OPENFILENAMEA dialog{};
-    dialog.lStructSize = sizeof dialog;
-    dialog.hwndOwner = owner_;
-    dialog.lpstrFilter = filter.c_str();
-    dialog.lpstrFile = file;
-    dialog.nMaxFile = sizeof file;
-    dialog.lpstrInitialDir = initialDir.c_str();
-    dialog.Flags = OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY | OFN_NOCHANGEDIR;
-    if (!GetOpenFileNameA(&dialog))
-        return std::nullopt;
-    return std::string(file);
+    return ChooseExistingFile(owner_, filter.c_str(), initialDir);
 }
 
 } // namespace vp::win32

@@ -37,6 +37,19 @@ private:
 
 } // namespace
 
+LOGFONTA ConsoleLogFont(const ConsoleFont& font) {
+    HDC screen = GetDC(nullptr);
+    const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
+    ReleaseDC(nullptr, screen);
+    LOGFONTA log{}; // default precision, quality and pitch
+    log.lfHeight = -MulDiv(font.size, dpi, 72);
+    log.lfWeight = font.bold ? FW_BOLD : FW_NORMAL;
+    log.lfItalic = font.italic ? TRUE : FALSE;
+    log.lfCharSet = DEFAULT_CHARSET;
+    lstrcpynA(log.lfFaceName, font.name.c_str(), LF_FACESIZE);
+    return log;
+}
+
 GdiConsoleCanvas::GdiConsoleCanvas() : dc_(CreateCompatibleDC(nullptr)) {}
 
 GdiConsoleCanvas::~GdiConsoleCanvas() {
@@ -131,12 +144,8 @@ void GdiConsoleCanvas::FillRect(const PixelRect& rect, ConsoleColor color) {
 void GdiConsoleCanvas::SetFont(const ConsoleFont& font) {
     if (fontSet_ && font == fontSpec_)
         return;
-    HDC screen = GetDC(nullptr);
-    const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
-    ReleaseDC(nullptr, screen);
-    HFONT made = CreateFontA(-MulDiv(font.size, dpi, 72), 0, 0, 0, font.bold ? FW_BOLD : FW_NORMAL,
-                             font.italic ? TRUE : FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
-                             CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH, font.name.c_str());
+    const LOGFONTA log = ConsoleLogFont(font);
+    HFONT made = CreateFontIndirectA(&log);
     if (!made)
         return; // the previous font stays
     if (oldFont_) {

@@ -10,6 +10,10 @@
 
 namespace vp::win32 {
 
+// A console font as GDI describes it at the screen's resolution: what the picture draws with and
+// what the font dialog starts from.
+LOGFONTA ConsoleLogFont(const ConsoleFont& font);
+
 class GdiConsoleCanvas final : public ConsoleCanvas {
 public:
     GdiConsoleCanvas();

@@ -356,11 +356,16 @@ void MainWindow::SyncListBox(HWND list, const ListBox& items) {
 
 // ---- Tray icon -----------------------------------------------------------------------------------
 
-void MainWindow::AddTrayIcon() {
+NOTIFYICONDATAA MainWindow::TrayIconData() const {
     NOTIFYICONDATAA data{};
     data.cbSize = sizeof data;
     data.hWnd = hwnd_;
     data.uID = kTrayIconId;
+    return data;
+}
+
+void MainWindow::AddTrayIcon() {
+    NOTIFYICONDATAA data = TrayIconData();
     data.uFlags = NIF_ICON | NIF_MESSAGE | NIF_TIP;
     data.uCallbackMessage = kTrayMessage;
     data.hIcon = smallIcon_;
@@ -371,10 +376,7 @@ void MainWindow::AddTrayIcon() {
 void MainWindow::UpdateTrayTip() {
     if (!form_)
         return;
-    NOTIFYICONDATAA data{};
-    data.cbSize = sizeof data;
-    data.hWnd = hwnd_;
-    data.uID = kTrayIconId;
+    NOTIFYICONDATAA data = TrayIconData();
     data.uFlags = NIF_TIP;
     lstrcpynA(data.szTip, form_->TrayHint.Text().c_str(), sizeof data.szTip);
     if (trayAdded_)
@@ -384,10 +386,7 @@ void MainWindow::UpdateTrayTip() {
 void MainWindow::RemoveTrayIcon() {
     if (!trayAdded_)
         return;
-    NOTIFYICONDATAA data{};
-    data.cbSize = sizeof data;
-    data.hWnd = hwnd_;
-    data.uID = kTrayIconId;
+    NOTIFYICONDATAA data = TrayIconData();
     Shell_NotifyIconA(NIM_DELETE, &data);
     trayAdded_ = false;
 }

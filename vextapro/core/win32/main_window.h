@@ -12,6 +12,7 @@
 #include "core/main_form.h"
 
 #include <windows.h>
+#include <shellapi.h>
 
 #include <array>
 #include <functional>
@@ -110,6 +111,8 @@ private:
     int Scale(int v) const { return MulDiv(v, dpi_, 96); }
     void SyncListBox(HWND list, const ListBox& items);
 
+    // The tray icon's identity (this window, its id), for every call about it.
+    NOTIFYICONDATAA TrayIconData() const;
     void AddTrayIcon();
     void UpdateTrayTip();
     void RemoveTrayIcon();

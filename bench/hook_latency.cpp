@@ -6,7 +6,7 @@
 // console again. Beside it, the cost of the message alone: a key that no function uses, sent and
 // answered. Prints the medians and spreads in milliseconds.
 #include "common/shared_layout.h"
-#include "named_view.h"
+#include "win/named_view.h"
 
 #include <windows.h>
 

@@ -34,25 +34,26 @@ std::vector<unsigned char> LocalSystemSid() {
 
 } // namespace
 
-UserOnlySecurity::UserOnlySecurity(DWORD access) : userSid_(CurrentUserSid()), systemSid_(LocalSystemSid()) {
+UserOnlySecurity::UserOnlySecurity(DWORD access) {
     attributes_.nLength = sizeof attributes_;
     attributes_.lpSecurityDescriptor = nullptr;
     attributes_.bInheritHandle = FALSE;
-    if (userSid_.empty() || systemSid_.empty())
+    std::vector<unsigned char> userSid = CurrentUserSid();
+    std::vector<unsigned char> systemSid = LocalSystemSid();
+    if (userSid.empty() || systemSid.empty())
         return;
     const auto aceSize = [](const std::vector<unsigned char>& sid) {
         return sizeof(ACCESS_ALLOWED_ACE) - sizeof(DWORD) + sid.size();
     };
-    acl_.resize((sizeof(ACL) + aceSize(userSid_) + aceSize(systemSid_) + 3) & ~std::size_t(3));
+    acl_.resize((sizeof(ACL) + aceSize(userSid) + aceSize(systemSid) + 3) & ~std::size_t(3));
     auto* acl = reinterpret_cast<PACL>(acl_.data());
     if (!InitializeAcl(acl, DWORD(acl_.size()), ACL_REVISION) ||
-        !AddAccessAllowedAce(acl, ACL_REVISION, access, userSid_.data()) ||
-        !AddAccessAllowedAce(acl, ACL_REVISION, access, systemSid_.data()) ||
+        !AddAccessAllowedAce(acl, ACL_REVISION, access, userSid.data()) ||
+        !AddAccessAllowedAce(acl, ACL_REVISION, access, systemSid.data()) ||
         !InitializeSecurityDescriptor(&descriptor_, SECURITY_DESCRIPTOR_REVISION) ||
         !SetSecurityDescriptorDacl(&descriptor_, TRUE, acl, FALSE))
         return;
     attributes_.lpSecurityDescriptor = &descriptor_;
-    hasDescriptor_ = true;
 }
 
 } // namespace vp::win32

@@ -43,13 +43,13 @@ bool CommsLink::SetNewBitmap(HBITMAP bitmap) {
     return setNewBitmap_(bitmap) != 0;
 }
 bool CommsLink::SetConsolePosition(int x, int y) {
-    return setConsolePosition_(DWORD(x), DWORD(y)) != 0;
+    return setConsolePosition_(x, y) != 0;
 }
 bool CommsLink::SetColorValue(int alpha, int red, int green, int blue) {
-    return setColorValue_(DWORD(alpha), DWORD(red), DWORD(green), DWORD(blue)) != 0;
+    return setColorValue_(alpha, red, green, blue) != 0;
 }
 bool CommsLink::SetPopupSpeed(int frames) {
-    return setPopupSpeed_(DWORD(frames)) != 0;
+    return setPopupSpeed_(frames) != 0;
 }
 bool CommsLink::SetConsoleMode(bool wide) {
     return setConsoleMode_(wide ? 1 : 0) != 0;
@@ -59,7 +59,7 @@ bool CommsLink::SetFailsafeMode(bool on) {
 }
 
 bool CommsLink::OnStation() {
-    Bool8 value = 0;
+    std::uint8_t value = 0;
     getOnStation_(&value);
     return value != 0;
 }

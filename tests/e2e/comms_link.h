@@ -4,6 +4,8 @@
 
 #include <windows.h>
 
+#include <zephcomms/zephcomms_api.h>
+
 #include <cstdint>
 #include <string>
 
@@ -37,16 +39,15 @@ private:
     bool Bind(F& f, const char* name, std::string* error);
 
     HMODULE module_ = nullptr;
-    using Bool8 = unsigned char;
-    Bool8(WINAPI* showConsole_)(DWORD) = nullptr;
-    Bool8(WINAPI* setNewBitmap_)(HBITMAP) = nullptr;
-    Bool8(WINAPI* setConsolePosition_)(DWORD, DWORD) = nullptr;
-    Bool8(WINAPI* setColorValue_)(DWORD, DWORD, DWORD, DWORD) = nullptr;
-    Bool8(WINAPI* setPopupSpeed_)(DWORD) = nullptr;
-    Bool8(WINAPI* setConsoleMode_)(DWORD) = nullptr;
-    Bool8(WINAPI* setFailsafe_)(DWORD) = nullptr;
-    Bool8(WINAPI* getOnStation_)(Bool8*) = nullptr;
-    const char*(WINAPI* getZephVersion_)() = nullptr;
+    decltype(&::ZEPHCShowConsole) showConsole_ = nullptr;
+    decltype(&::ZEPHCSetNewBitmap) setNewBitmap_ = nullptr;
+    decltype(&::ZEPHCSetConsolePosition) setConsolePosition_ = nullptr;
+    decltype(&::ZEPHCSetColorValue) setColorValue_ = nullptr;
+    decltype(&::ZEPHCSetPopupSpeed) setPopupSpeed_ = nullptr;
+    decltype(&::ZEPHCSetConsoleMode) setConsoleMode_ = nullptr;
+    decltype(&::ZEPHCSetAntiAliasingFailsafeMode) setFailsafe_ = nullptr;
+    decltype(&::ZEPHCGetOnStationMode) getOnStation_ = nullptr;
+    decltype(&::ZEPHCGetZEPHVersion) getZephVersion_ = nullptr;
 };
 
 // Colours of the test picture (0x00RRGGBB).

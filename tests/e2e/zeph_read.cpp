@@ -5,7 +5,7 @@
 //   zeph_read named <name> <n>     the first n bytes of any named block as hex on one line
 // Exit codes: 0 done, 2 usage, 3 the block is not there, 4 the picture is not a readable BMP.
 #include "common/shared_layout.h"
-#include "named_view.h"
+#include "win/named_view.h"
 
 #include <windows.h>
 

@@ -6,10 +6,12 @@
 #include "console_canvas.h"
 #include "console_page.h"
 
+#include "common/shared_layout.h"
+
 namespace vp {
 
-inline constexpr int kPictureWidth = 513;
-inline constexpr int kPictureHeight = 257;
+inline constexpr int kPictureWidth = zeph::kConsolePictureWidth;
+inline constexpr int kPictureHeight = zeph::kConsolePictureHeight;
 
 // What the Console tab decides about the picture and its showing.
 struct ConsoleLook {

@@ -11,21 +11,25 @@ namespace zeph {
 
 namespace {
 
-constexpr std::size_t kConsoleVisible = offsetof(ControlBlock, ConsoleVisible);
-constexpr std::size_t kNewBitmap = offsetof(ControlBlock, NewBitmap);
-constexpr std::size_t kShowTimeString = offsetof(ControlBlock, ShowTimeString);
-constexpr std::size_t kColorAlpha = offsetof(ControlBlock, ColorAlpha);
-constexpr std::size_t kScanMode = offsetof(ControlBlock, ScanMode);
-constexpr std::size_t kPopupSpeed = offsetof(ControlBlock, PopupSpeed);
-constexpr std::size_t kConsolePositionX = offsetof(ControlBlock, ConsolePositionX);
-constexpr std::size_t kVextaVersion = offsetof(ControlBlock, VextaVersion);
-constexpr std::size_t kAntiAliasingFailsafeMode = offsetof(ControlBlock, AntiAliasingFailsafeMode);
-constexpr std::size_t kHeadlightMode = offsetof(ControlBlock, HeadlightMode);
-constexpr std::size_t kZEPHVersion = offsetof(ControlBlock, ZEPHVersion);
-constexpr std::size_t kVextaActive = offsetof(ControlBlock, VextaActive);
-constexpr std::size_t kOnStationMode = offsetof(ControlBlock, OnStationMode);
-constexpr std::size_t kConsoleMode = offsetof(ControlBlock, ConsoleMode);
-constexpr std::size_t kChannelF5Active = offsetof(ControlBlock, ChannelF5Active);
+// Argument rules of the exports. "Bool" arguments test their low byte, "byte" arguments keep it.
+constexpr std::uint8_t BoolArgument(std::int32_t v) {
+    return (v & 0xFF) != 0 ? 1 : 0;
+}
+constexpr std::uint8_t ByteArgument(std::int32_t v) {
+    return std::uint8_t(v & 0xFF);
+}
+constexpr std::uint8_t WholeBoolArgument(std::int32_t v) {
+    return v != 0 ? 1 : 0;
+}
+constexpr std::uint8_t ScanModeArgument(std::int32_t v) {
+    return v == 1 ? kScanBlink : v == 2 ? kScanCube : kScanOff;
+}
+constexpr std::int32_t ScanModeReport(std::uint8_t stored) {
+    return stored == 0 ? 0 : stored == 1 ? 1 : 2;
+}
+
+constexpr char kCommsVersion[] = "2.7";
+constexpr char kNoProxyVersion[] = "n/a";
 
 } // namespace
 
@@ -53,13 +57,13 @@ void CzephcommsApp::InitInstance() {
 
 void CzephcommsApp::ExitInstance() {
     Log("zephcomms: ExitInstance called.\r\n");
-    if (controlView_ != nullptr) {
+    if (block_ != nullptr) {
         ClearControlBlock();
         Log("zephcomms: control MMF cleared.\r\n");
-        Byte(kVextaActive) = 0;
+        block_->VextaActive = 0;
         Log("zephcomms: Vexta active flag unset.\r\n");
     }
-    controlView_ = nullptr;
+    block_ = nullptr;
     control_.reset();
     Log("zephcomms: Control File unmapped.\r\n");
     pictureView_ = nullptr;
@@ -70,12 +74,11 @@ void CzephcommsApp::ExitInstance() {
 }
 
 void CzephcommsApp::ClearControlBlock() {
-    for (std::size_t i = 0; i < kControlBlockSize; ++i)
-        Byte(i) = 0;
+    std::memset(block_, 0, sizeof *block_);
 }
 
 bool CzephcommsApp::CreateControlMMF() {
-    if (controlView_ != nullptr)
+    if (block_ != nullptr)
         return true;
     auto block = memory_.CreateMapping(kControlBlockName, kControlBlockSize);
     if (block == nullptr) {
@@ -89,31 +92,36 @@ bool CzephcommsApp::CreateControlMMF() {
         return false;
     }
     control_ = std::move(block);
-    controlView_ = view;
+    block_ = reinterpret_cast<ControlBlock*>(view);
     Log("zephcomms: control MMF view created.\r\n");
     ClearControlBlock();
     Log("zephcomms: control MMF cleared.\r\n");
     // The block exists only while the library is loaded in the tray program, so a block made
     // late (after a failure at load) announces it too; otherwise the proxy would let go of it.
-    Byte(kVextaActive) = 1;
+    block_->VextaActive = 1;
     return true;
 }
 
 // ---- small setters and getters -----------------------------------------------------------------
 
-bool CzephcommsApp::SetByte(std::string_view exportName, std::size_t offset, std::uint8_t value) {
+ControlBlock* CzephcommsApp::Block(std::string_view exportName) {
     Called(exportName);
-    if (!CreateControlMMF())
+    return CreateControlMMF() ? block_ : nullptr;
+}
+
+bool CzephcommsApp::SetByte(std::string_view exportName, Field field, std::uint8_t value) {
+    ControlBlock* b = Block(exportName);
+    if (b == nullptr)
         return false;
-    Byte(offset) = value;
+    b->*field = value;
     return true;
 }
 
-bool CzephcommsApp::GetBool(std::string_view exportName, std::size_t offset, std::uint8_t* out) {
-    Called(exportName);
-    if (!CreateControlMMF() || out == nullptr)
+bool CzephcommsApp::GetBool(std::string_view exportName, Field field, std::uint8_t* out) {
+    const ControlBlock* b = Block(exportName);
+    if (b == nullptr || out == nullptr)
         return false;
-    *out = Byte(offset) != 0 ? 1 : 0;
+    *out = b->*field != 0 ? 1 : 0;
     return true;
 }
 
@@ -123,48 +131,47 @@ bool CzephcommsApp::GetStatus() {
 }
 
 bool CzephcommsApp::ShowConsole(std::int32_t show) {
-    return SetByte("ZEPHCShowConsole", kConsoleVisible, BoolArgument(show));
+    return SetByte("ZEPHCShowConsole", &ControlBlock::ConsoleVisible, BoolArgument(show));
 }
 
 bool CzephcommsApp::SetConsolePosition(std::int32_t x, std::int32_t y) {
-    Called("ZEPHCSetConsolePosition");
-    if (!CreateControlMMF())
+    ControlBlock* b = Block("ZEPHCSetConsolePosition");
+    if (b == nullptr)
         return false;
-    Byte(kConsolePositionX) = ByteArgument(x);
-    Byte(kConsolePositionX + 1) = ByteArgument(y);
+    b->ConsolePositionX = ByteArgument(x);
+    b->ConsolePositionY = ByteArgument(y);
     return true;
 }
 
 bool CzephcommsApp::SetColorValue(std::int32_t alpha, std::int32_t red, std::int32_t green,
                                   std::int32_t blue) {
-    Called("ZEPHCSetColorValue");
-    if (!CreateControlMMF())
+    ControlBlock* b = Block("ZEPHCSetColorValue");
+    if (b == nullptr)
         return false;
-    Byte(kColorAlpha) = ByteArgument(alpha);
-    Byte(kColorAlpha + 1) = ByteArgument(red);
-    Byte(kColorAlpha + 2) = ByteArgument(green);
-    Byte(kColorAlpha + 3) = ByteArgument(blue);
+    b->ColorAlpha = ByteArgument(alpha);
+    b->ColorRed = ByteArgument(red);
+    b->ColorGreen = ByteArgument(green);
+    b->ColorBlue = ByteArgument(blue);
     return true;
 }
 
 bool CzephcommsApp::SetVextaVersion(const char* text) {
-    Called("ZEPHCSetVextaVersion");
-    if (!CreateControlMMF() || text == nullptr)
+    ControlBlock* b = Block("ZEPHCSetVextaVersion");
+    if (b == nullptr || text == nullptr)
         return false;
-    std::size_t i = 0;
-    for (; i < kVersionTextSize && text[i] != 0; ++i)
-        Byte(kVextaVersion + i) = std::uint8_t(text[i]);
-    for (; i <= kVersionTextSize; ++i) // the rest and the terminator at byte 18
-        Byte(kVextaVersion + i) = 0;
+    std::size_t n = 0; // the caller's text is read no further than the field holds
+    while (n < kVersionTextSize && text[n] != 0)
+        ++n;
+    WriteVersionText(b->VextaVersion, b->VextaVersionEnd, std::string_view(text, n));
     return true;
 }
 
 bool CzephcommsApp::SetShowTimeString(std::int32_t show) {
-    return SetByte("ZEPHCSetShowTimeString", kShowTimeString, BoolArgument(show));
+    return SetByte("ZEPHCSetShowTimeString", &ControlBlock::ShowTimeString, BoolArgument(show));
 }
 
 bool CzephcommsApp::GetShowTimeString(std::uint8_t* show) {
-    return GetBool("ZEPHCGetShowTimeString", kShowTimeString, show);
+    return GetBool("ZEPHCGetShowTimeString", &ControlBlock::ShowTimeString, show);
 }
 
 const char* CzephcommsApp::GetZEPHCommsVersion() {
@@ -174,75 +181,75 @@ const char* CzephcommsApp::GetZEPHCommsVersion() {
 }
 
 const char* CzephcommsApp::GetZEPHVersion() {
-    Called("ZEPHCGetZEPHVersion");
-    if (!CreateControlMMF())
+    const ControlBlock* b = Block("ZEPHCGetZEPHVersion");
+    if (b == nullptr)
         return nullptr;
-    char field[kVersionTextSize];
-    for (std::size_t i = 0; i < kVersionTextSize; ++i)
-        field[i] = char(Byte(kZEPHVersion + i));
-    const std::string text = field[0] == 0 ? std::string(kNoProxyVersion) : VersionText(field);
+    std::string text = VersionText(b->ZEPHVersion);
+    if (text.empty())
+        text = kNoProxyVersion;
     std::memcpy(versionText_, text.c_str(), text.size() + 1);
     return versionText_;
 }
 
 bool CzephcommsApp::SetPopupSpeed(std::int32_t speed) {
-    return SetByte("ZEPHCSetPopupSpeed", kPopupSpeed, ByteArgument(speed));
+    return SetByte("ZEPHCSetPopupSpeed", &ControlBlock::PopupSpeed, ByteArgument(speed));
 }
 
 bool CzephcommsApp::GetPopupSpeed(std::uint8_t* speed) {
-    Called("ZEPHCGetPopupSpeed");
-    if (!CreateControlMMF() || speed == nullptr)
+    const ControlBlock* b = Block("ZEPHCGetPopupSpeed");
+    if (b == nullptr || speed == nullptr)
         return false;
-    *speed = Byte(kPopupSpeed);
+    *speed = b->PopupSpeed;
     return true;
 }
 
 bool CzephcommsApp::SetScanMode(std::int32_t mode) {
-    return SetByte("ZEPHCSetScanMode", kScanMode, ScanModeArgument(mode));
+    return SetByte("ZEPHCSetScanMode", &ControlBlock::ScanMode, ScanModeArgument(mode));
 }
 
 bool CzephcommsApp::GetScanMode(std::int32_t* mode) {
-    Called("ZEPHCGetScanMode");
-    if (!CreateControlMMF() || mode == nullptr)
+    const ControlBlock* b = Block("ZEPHCGetScanMode");
+    if (b == nullptr || mode == nullptr)
         return false;
-    *mode = ScanModeReport(Byte(kScanMode));
+    *mode = ScanModeReport(b->ScanMode);
     return true;
 }
 
 bool CzephcommsApp::SetAntiAliasingFailsafeMode(std::int32_t on) {
-    return SetByte("ZEPHCSetAntiAliasingFailsafeMode", kAntiAliasingFailsafeMode, BoolArgument(on));
+    return SetByte("ZEPHCSetAntiAliasingFailsafeMode", &ControlBlock::AntiAliasingFailsafeMode,
+                   BoolArgument(on));
 }
 
 bool CzephcommsApp::GetAntiAliasingFailsafeMode(std::uint8_t* on) {
-    return GetBool("ZEPHCGetAntiAliasingFailsafeMode", kAntiAliasingFailsafeMode, on);
+    return GetBool("ZEPHCGetAntiAliasingFailsafeMode", &ControlBlock::AntiAliasingFailsafeMode, on);
 }
 
 bool CzephcommsApp::SetHeadlightMode(std::int32_t on) {
-    return SetByte("ZEPHCSetHeadlightMode", kHeadlightMode, BoolArgument(on));
+    return SetByte("ZEPHCSetHeadlightMode", &ControlBlock::HeadlightMode, BoolArgument(on));
 }
 
 bool CzephcommsApp::GetHeadlightMode(std::uint8_t* on) {
-    return GetBool("ZEPHCGetHeadlightMode", kHeadlightMode, on);
+    return GetBool("ZEPHCGetHeadlightMode", &ControlBlock::HeadlightMode, on);
 }
 
 bool CzephcommsApp::GetOnStationMode(std::uint8_t* on) {
-    return GetBool("ZEPHCGetOnStationMode", kOnStationMode, on);
+    return GetBool("ZEPHCGetOnStationMode", &ControlBlock::OnStationMode, on);
 }
 
 bool CzephcommsApp::SetConsoleMode(std::int32_t mode) {
-    return SetByte("ZEPHCSetConsoleMode", kConsoleMode, WholeBoolArgument(mode));
+    return SetByte("ZEPHCSetConsoleMode", &ControlBlock::ConsoleMode, WholeBoolArgument(mode));
 }
 
 bool CzephcommsApp::GetConsoleMode(std::int32_t* mode) {
-    Called("ZEPHCGetConsoleMode");
-    if (!CreateControlMMF() || mode == nullptr)
+    const ControlBlock* b = Block("ZEPHCGetConsoleMode");
+    if (b == nullptr || mode == nullptr)
         return false;
-    *mode = Byte(kConsoleMode) != 0 ? 1 : 0;
+    *mode = b->ConsoleMode != 0 ? 1 : 0;
     return true;
 }
 
 bool CzephcommsApp::ChannelF5Active() {
-    if (!SetByte("ZEPHCChannelF5Active", kChannelF5Active, 1))
+    if (!SetByte("ZEPHCChannelF5Active", &ControlBlock::ChannelF5Active, 1))
         return false;
     Log("zephcomms: MMFChannelF5Active called.\r\n");
     return true;
@@ -308,7 +315,7 @@ void CzephcommsApp::DIB_SaveDIB() {
     std::memset(pictureView_ + total, 0, std::size_t(pictureBlockSize_) - total);
     // The flag goes up only after the whole picture is in place.
     std::atomic_thread_fence(std::memory_order_release);
-    Byte(kNewBitmap) = 1;
+    block_->NewBitmap = 1;
 }
 
 } // namespace zeph

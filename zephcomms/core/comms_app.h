@@ -51,26 +51,6 @@ public:
     virtual void Write(std::string_view line) = 0;
 };
 
-// Argument rules of the exports. "Bool" arguments test their low byte, "byte" arguments keep it.
-constexpr std::uint8_t BoolArgument(std::int32_t v) {
-    return (v & 0xFF) != 0 ? 1 : 0;
-}
-constexpr std::uint8_t ByteArgument(std::int32_t v) {
-    return std::uint8_t(v & 0xFF);
-}
-constexpr std::uint8_t WholeBoolArgument(std::int32_t v) {
-    return v != 0 ? 1 : 0;
-}
-constexpr std::uint8_t ScanModeArgument(std::int32_t v) {
-    return v == 1 ? kScanBlink : v == 2 ? kScanCube : kScanOff;
-}
-constexpr std::int32_t ScanModeReport(std::uint8_t stored) {
-    return stored == 0 ? 0 : stored == 1 ? 1 : 2;
-}
-
-inline constexpr char kCommsVersion[] = "2.7";
-inline constexpr char kNoProxyVersion[] = "n/a";
-
 // The library's single application object: created at load, InitInstance, the exports, then
 // ExitInstance at unload. Callers use it from one thread at a time.
 class CzephcommsApp {
@@ -112,14 +92,13 @@ public:
     std::int32_t PictureBlockSize() const { return pictureBlockSize_; }
 
 private:
-    // The other process reads and writes the block at any time: every access is a real one.
-    volatile std::uint8_t& Byte(std::size_t offset) {
-        return *(static_cast<volatile std::uint8_t*>(controlView_) + offset);
-    }
+    using Field = std::uint8_t ControlBlock::*;
     void Log(std::string_view line);
     void Called(std::string_view exportName);
-    bool SetByte(std::string_view exportName, std::size_t offset, std::uint8_t value);
-    bool GetBool(std::string_view exportName, std::size_t offset, std::uint8_t* out);
+    // Logs the call and makes sure the control block is there; null when it cannot be made.
+    ControlBlock* Block(std::string_view exportName);
+    bool SetByte(std::string_view exportName, Field field, std::uint8_t value);
+    bool GetBool(std::string_view exportName, Field field, std::uint8_t* out);
     void ClearControlBlock();
     void DIB_SaveDIB();
 
@@ -129,7 +108,7 @@ private:
 
     // Each block is held only while its view is mapped.
     std::unique_ptr<SharedBlock> control_;
-    unsigned char* controlView_ = nullptr;
+    ControlBlock* block_ = nullptr; // control_'s view
     std::unique_ptr<SharedBlock> picture_;
     unsigned char* pictureView_ = nullptr;
     std::int32_t pictureBlockSize_ = 0;

@@ -17,26 +17,26 @@ struct Library {
 
 Library* g_library = nullptr;
 
-template <class F>
-std::uint8_t Run(F call) {
+// The call's result, or `failed` when the library is not there or the call throws.
+template <class R, class F>
+R Guarded(F call, R failed) {
     if (g_library == nullptr)
-        return 0;
+        return failed;
     try {
-        return call(g_library->app) ? 1 : 0;
+        return call(g_library->app);
     } catch (...) {
-        return 0;
+        return failed;
     }
 }
 
 template <class F>
+std::uint8_t Run(F call) {
+    return Guarded<std::uint8_t>([&](zeph::CzephcommsApp& a) -> std::uint8_t { return call(a) ? 1 : 0; }, 0);
+}
+
+template <class F>
 const char* RunText(F call) {
-    if (g_library == nullptr)
-        return nullptr;
-    try {
-        return call(g_library->app);
-    } catch (...) {
-        return nullptr;
-    }
+    return Guarded<const char*>(call, nullptr);
 }
 
 } // namespace

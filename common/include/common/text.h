@@ -35,12 +35,6 @@ public:
         const auto b = static_cast<unsigned char>(c);
         return (bits_[b >> 6] >> (b & 63)) & 1;
     }
-    constexpr CharSet operator|(const CharSet& other) const {
-        CharSet set;
-        for (int i = 0; i < 4; ++i)
-            set.bits_[i] = bits_[i] | other.bits_[i];
-        return set;
-    }
 
 private:
     std::uint64_t bits_[4]{};

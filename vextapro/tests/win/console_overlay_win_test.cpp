@@ -4,7 +4,7 @@
 #include "overlay/console_display.h"
 #include "overlay/win32/gdi_console_canvas.h"
 #include "overlay/win32/zephcomms_link.h"
-#include "named_view.h"
+#include "win/named_view.h"
 #include "overlay_fakes.h"
 #include "win_temp_dir.h"
 

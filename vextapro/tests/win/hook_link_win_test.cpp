@@ -7,7 +7,7 @@
 #include "core/win32/screen_photo_win.h"
 #include "core/win32/send_input_keys.h"
 #include "core/win32/system_services.h"
-#include "named_view.h"
+#include "win/named_view.h"
 #include "win/admitted_sids.h"
 #include "win_temp_dir.h"
 

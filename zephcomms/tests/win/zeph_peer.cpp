@@ -9,7 +9,7 @@
 //
 // Exit codes: 0 done, 2 usage, 3 a block could not be opened, 4 a wait timed out.
 #include "common/shared_layout.h"
-#include "named_view.h"
+#include "win/named_view.h"
 
 #include <windows.h>
 

@@ -5,7 +5,7 @@
 #include "zephcomms/zephcomms_api.h"
 
 #include "common/shared_layout.h"
-#include "named_view.h"
+#include "win/named_view.h"
 #include "picture_builder.h"
 #include "win/admitted_sids.h"
 

@@ -19,15 +19,12 @@ public:
     // Never null. Without a descriptor (it could not be built), objects get the default security
     // of the process token, which also admits only the user and the system.
     SECURITY_ATTRIBUTES* Attributes() { return &attributes_; }
-    bool HasDescriptor() const { return hasDescriptor_; }
+    bool HasDescriptor() const { return attributes_.lpSecurityDescriptor != nullptr; }
 
 private:
-    std::vector<unsigned char> userSid_;
-    std::vector<unsigned char> systemSid_;
-    std::vector<unsigned char> acl_;
+    std::vector<unsigned char> acl_; // the access entries keep their own copies of the accounts
     SECURITY_DESCRIPTOR descriptor_{};
     SECURITY_ATTRIBUTES attributes_{};
-    bool hasDescriptor_ = false;
 };
 
 } // namespace vp::win32

@@ -61,8 +61,10 @@ void CZEPHConsole::CreateAntiAliasSafeSurface(D3DFORMAT format) {
     const HRESULT hr = d3dx::LoadSurfaceFromFileImage(surface_, graphics_->PictureData(),
                                                       graphics_->PictureViewSize(), kCopyKey);
     // A picture that does not check out leaves the surface untouched: the last picture stays.
-    // Neither it nor a back buffer format the proxy cannot fill is tried again every frame.
-    pictureRejected_ = hr == D3DERR_INVALIDCALL || hr == D3DERR_WRONGTEXTUREFORMAT;
+    // Neither it nor a back buffer format the proxy cannot fill is tried again every frame; the
+    // format says nothing against the picture, which the texture path still takes.
+    pictureRejected_ = hr == D3DERR_INVALIDCALL;
+    unfillableFormat_ = hr == D3DERR_WRONGTEXTUREFORMAT ? format : D3DFMT_UNKNOWN;
     if (hr == D3DERR_INVALIDCALL && !fresh) {
         ZephLog("ZEPH:CZEPHConsole::CreateAntiAliasSafeSurface: picture block is no readable BMP, ignored. "
                 "ERROR ***\r\n");
@@ -107,7 +109,7 @@ void CZEPHConsole::DrawAntiAliasSafeConsole() {
     D3DSURFACE_DESC desc;
     back->GetDesc(&desc);
     // The copy surface must match the back buffer's format to be copied onto it.
-    if ((!surface_ || desc.Format != surfaceFormat_) && !pictureRejected_)
+    if ((!surface_ || desc.Format != surfaceFormat_) && !pictureRejected_ && desc.Format != unfillableFormat_)
         CreateAntiAliasSafeSurface(desc.Format);
     const CopyPlacement place =
         ComputeFailsafeCopy({int(desc.Width), int(desc.Height)}, graphics_->ConsolePositionX(),

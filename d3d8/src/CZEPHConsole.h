@@ -29,9 +29,10 @@ private:
     IDirect3DTexture8* texture_ = nullptr;
     IDirect3DSurface8* surface_ = nullptr;
     D3DFORMAT surfaceFormat_ = D3DFMT_UNKNOWN;
-    // The picture block held no readable picture (or the back buffer a format the copy path cannot
-    // fill): not tried again until a new picture is flagged.
+    // The picture block held no readable picture: not tried again until a new picture is flagged.
     bool pictureRejected_ = false;
+    // A back buffer format the copy path cannot fill: not tried again until a new picture.
+    D3DFORMAT unfillableFormat_ = D3DFMT_UNKNOWN;
 };
 
 } // namespace zeph

@@ -18,7 +18,7 @@ namespace {
 using vp::win32::NamedMapping;
 
 struct Paths {
-    std::string game, proxy, comms, work;
+    std::string game, proxy, countingProxy, comms, work;
 } g_paths;
 
 constexpr int kFrames = 30;
@@ -269,6 +269,25 @@ TEST_F(ProxyConsole, ACorruptPictureBlockIsIgnoredAndTheLastPictureStays) {
         << debug.Text();
 }
 
+// The test build of the proxy counts heap allocations and created resources; once the console is
+// up, a frame needs neither.
+TEST_F(ProxyConsole, ASteadyFrameAllocatesAndCreatesNothing) {
+    ASSERT_FALSE(g_paths.countingProxy.empty()) << "no --counting-proxy given";
+    const std::string folder = Join(dir_, "counting");
+    ASSERT_TRUE(FreshFolder(folder) && CopyInto(g_paths.game, folder) &&
+                CopyInto(g_paths.countingProxy, folder, "d3d8.dll"));
+    StartComms(5, 10, 230, 255, 255, 255, true, 10);
+    DebugOutputListener debug;
+    ASSERT_TRUE(debug.Start());
+    std::string log;
+    EXPECT_EQ(RunGame(Join(folder, "starlane.exe"), "--frames 90", 30000, &log), 0) << log;
+    debug.Stop();
+    EXPECT_NE(
+        debug.Text().find("ZEPH:stats: frames 90, after frame 30: heap allocations 0, resources created 0"),
+        std::string::npos)
+        << debug.Text();
+}
+
 TEST(ProxyProcess, AProgramOfAnotherNameIsEndedWithExitCodeZero) {
     const std::string folder = Join(g_paths.work, "ProcessName");
     ASSERT_TRUE(FreshFolder(folder));
@@ -302,6 +321,8 @@ int main(int argc, char** argv) {
             e2e::g_paths.game = value("--game=");
         else if (a.rfind("--proxy=", 0) == 0)
             e2e::g_paths.proxy = value("--proxy=");
+        else if (a.rfind("--counting-proxy=", 0) == 0)
+            e2e::g_paths.countingProxy = value("--counting-proxy=");
         else if (a.rfind("--comms=", 0) == 0)
             e2e::g_paths.comms = value("--comms=");
         else if (a.rfind("--work=", 0) == 0)
@@ -309,7 +330,9 @@ int main(int argc, char** argv) {
     }
     if (e2e::g_paths.game.empty() || e2e::g_paths.proxy.empty() || e2e::g_paths.comms.empty() ||
         e2e::g_paths.work.empty()) {
-        std::fprintf(stderr, "usage: proxy_console_e2e --game=PATH --proxy=PATH --comms=PATH --work=DIR\n");
+        std::fprintf(stderr,
+                     "usage: proxy_console_e2e --game=PATH --proxy=PATH --counting-proxy=PATH --comms=PATH "
+                     "--work=DIR\n");
         return 2;
     }
     return RUN_ALL_TESTS();

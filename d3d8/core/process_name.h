@@ -7,9 +7,6 @@ namespace zeph {
 
 inline constexpr std::string_view kGameExecutable = "starlane.exe";
 
-// The file name of a path without its folder (either separator).
-std::string_view FileNameOf(std::string_view path);
-
 // True when the executable at `path` is the game.
 bool IsGameExecutable(std::string_view path);
 

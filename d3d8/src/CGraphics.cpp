@@ -14,8 +14,7 @@ CGraphics::CGraphics(IDirect3DDevice8* device) : device_(device) {
 CGraphics::~CGraphics() {
     ZephLog("ZEPH:CGraphics: Destructor called.\r\n");
     stats::Report();
-    console_.reset();
-    sprite_.reset();
+    ReleaseOverlays();
 }
 
 void CGraphics::ReleaseOverlays() {

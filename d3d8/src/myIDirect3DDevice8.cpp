@@ -9,12 +9,11 @@ namespace zeph {
 
 myIDirect3DDevice8::myIDirect3DDevice8(IDirect3DDevice8* real) : real_(real) {
     ZephLog("ZEPH:myIDirect3DDevice8: Constructor called. \r\n");
-    graphics_ = new CGraphics(real_);
+    graphics_ = std::make_unique<CGraphics>(real_);
 }
 
 myIDirect3DDevice8::~myIDirect3DDevice8() {
     ZephLog("ZEPH:myIDirect3DDevice8: Destructor called. \r\n");
-    delete graphics_;
 }
 
 HRESULT myIDirect3DDevice8::QueryInterface(REFIID riid, void** ppvObject) {

@@ -8,6 +8,8 @@
 
 #include <d3d8.h>
 
+#include <memory>
+
 namespace zeph {
 
 class CGraphics;
@@ -150,8 +152,8 @@ public:
 
 private:
     IDirect3DDevice8* real_;
-    CGraphics* graphics_;
-    ULONG references_ = 1; // held by the game on this wrapper
+    std::unique_ptr<CGraphics> graphics_; // destroyed with the wrapper
+    ULONG references_ = 1;                // held by the game on this wrapper
 };
 
 } // namespace zeph

@@ -195,10 +195,13 @@ void WINAPI HookOn() {
     if (!g_library.ready)
         return;
     g_library.thread = CreateThread(nullptr, 0, HookThreadMain, g_library.ready, 0, &g_library.threadId);
-    if (g_library.thread) {
-        const HANDLE both[] = {g_library.ready, g_library.thread};
-        WaitForMultipleObjects(2, both, FALSE, kStartWaitMs);
+    if (!g_library.thread) {
+        CloseHandle(g_library.ready);
+        g_library = {};
+        return;
     }
+    const HANDLE both[] = {g_library.ready, g_library.thread};
+    WaitForMultipleObjects(2, both, FALSE, kStartWaitMs);
 }
 
 void WINAPI HookOff() {

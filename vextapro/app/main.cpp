@@ -1,7 +1,7 @@
 // Program entry of the tray program: one instance only, the application window, the main window
 // with its model, and the message loop.
 #include "core/main_form.h"
-#include "core/paths.h"
+#include "common/paths.h"
 #include "core/random_source.h"
 #include "core/win32/hook_link_win.h"
 #include "core/win32/main_window.h"

@@ -1,7 +1,7 @@
 #include "main_form.h"
 
 #include "error.h"
-#include "paths.h"
+#include "common/paths.h"
 
 namespace vp {
 

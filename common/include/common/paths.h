@@ -1,4 +1,4 @@
-// Windows paths as text (backslash or slash as separator).
+// Windows paths as text (backslash or slash as separator), for the tray program and the proxy.
 #pragma once
 
 #include <string>

@@ -65,18 +65,6 @@ HRESULT FillTextureFromFileImage(IDirect3DDevice8* device, const unsigned char* 
     return FillTexture(device, image, *picture, width, height, colourKey, texture);
 }
 
-HRESULT FillTextureFromResource(IDirect3DDevice8* device, HMODULE module, int id, UINT width, UINT height,
-                                D3DCOLOR colourKey, IDirect3DTexture8** texture) {
-    HRSRC info = FindResourceA(module, MAKEINTRESOURCEA(id), MAKEINTRESOURCEA(2) /* RT_BITMAP */);
-    HGLOBAL loaded = info ? LoadResource(module, info) : nullptr;
-    const void* data = loaded ? LockResource(loaded) : nullptr;
-    if (!data)
-        return D3DERR_NOTFOUND;
-    const std::vector<unsigned char> image =
-        FileImageOfPackedBitmap(static_cast<const unsigned char*>(data), SizeofResource(module, info));
-    return FillTextureFromFileImage(device, image.data(), image.size(), width, height, colourKey, texture);
-}
-
 HRESULT LoadSurfaceFromFileImage(IDirect3DSurface8* surface, const unsigned char* image, std::size_t length,
                                  D3DCOLOR colourKey) {
     D3DSURFACE_DESC desc;

@@ -1,7 +1,6 @@
 // A small layer of our own in place of the Direct3D 8 extension library: textures and surfaces
-// from in-memory BMP images and bitmap resources (with a colour key), a sprite that draws textured,
-// tinted quads and leaves the device state as it found it, text rendered by GDI into a texture,
-// and the matrix helpers.
+// from in-memory BMP images (with a colour key), and a sprite that draws textured, tinted quads
+// and leaves the device state as it found it.
 #pragma once
 
 #include <windows.h>
@@ -9,7 +8,6 @@
 #include <d3d8.h>
 
 #include "console_geometry.h"
-#include "matrix.h"
 #include "picture_pixels.h"
 
 #include <cstddef>
@@ -26,9 +24,6 @@ bool ToPixelFormat(D3DFORMAT format, PixelFormat* out);
 // of replaced.
 HRESULT FillTextureFromFileImage(IDirect3DDevice8* device, const unsigned char* image, std::size_t length,
                                  UINT width, UINT height, D3DCOLOR colourKey, IDirect3DTexture8** texture);
-// The same from a bitmap resource of a module.
-HRESULT FillTextureFromResource(IDirect3DDevice8* device, HMODULE module, int id, UINT width, UINT height,
-                                D3DCOLOR colourKey, IDirect3DTexture8** texture);
 // Loads the top-left of a BMP file image into the whole of a lockable surface in its own format:
 // D3DERR_INVALIDCALL (surface untouched) when the image does not check out, as above;
 // D3DERR_WRONGTEXTUREFORMAT when the surface's format is not one the proxy fills.
@@ -99,30 +94,5 @@ private:
     IDirect3DVertexBuffer8* quads_ = nullptr;
     Vertex written_[kSlots][4]{};
 };
-
-// Text drawn by GDI into a DIB and kept in a managed texture: white glyphs whose alpha is their
-// coverage, so that the sprite's colour tints them. The texture is redrawn only when the text or
-// the font height changes.
-class TextTexture {
-public:
-    TextTexture() = default;
-    ~TextTexture();
-    TextTexture(const TextTexture&) = delete;
-    TextTexture& operator=(const TextTexture&) = delete;
-
-    // Draws `text` centred on one line of a width x height texture.
-    HRESULT SetText(IDirect3DDevice8* device, const char* text, int fontHeight, UINT width, UINT height);
-    IDirect3DTexture8* texture() const { return texture_; }
-    void Release();
-
-private:
-    IDirect3DTexture8* texture_ = nullptr;
-    UINT width_ = 0, height_ = 0;
-    int fontHeight_ = 0;
-    char text_[128] = {};
-};
-
-// The matrix helpers as Direct3D matrices.
-D3DMATRIX ToD3D(const Matrix4& m);
 
 } // namespace zeph::d3dx

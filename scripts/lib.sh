@@ -1,5 +1,8 @@
 # Shared by the README's commands: installing what is missing, building, the Wine session.
-# Sourced, not run. Everything is relative to the repository root.
+# Sourced, not run. Everything is relative to the repository root. Sourcing it again (the
+# end-to-end helpers do) keeps the state of the first: the stage clock and the Xvfb to stop.
+[ -n "${VP_LIB_LOADED:-}" ] && return 0
+VP_LIB_LOADED=1
 
 VP_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 export VP_ROOT

@@ -1,9 +1,9 @@
-// comms_host.exe: a stand-in for the main program's overlay side, for the benchmark and the
-// demo. Loads zephcomms.dll, hands over the test console picture, shows the console, runs the
-// given command (the game) and unloads the library when it has ended.
+// comms_host.exe: a stand-in for the main program's overlay side, for the benchmark. Loads zephcomms.dll,
+// hands over the test console picture, shows the console, runs the given command (the game) and unloads the
+// library when it has ended.
 //
 //   comms_host --comms=PATH [--position X,Y] [--colour A,R,G,B] [--narrow] [--speed N] [--failsafe]
-//              [--hidden] [--demo-picture] -- PROGRAM [ARGS...]
+//              [--hidden] -- PROGRAM [ARGS...]
 #include "comms_link.h"
 #include "e2e_support.h"
 
@@ -13,7 +13,7 @@
 int main(int argc, char** argv) {
     std::string comms, command;
     int x = 5, y = 10, a = 230, r = 255, g = 255, b = 255, speed = 0;
-    bool wide = true, failsafe = false, shown = true, demo = false;
+    bool wide = true, failsafe = false, shown = true;
     int i = 1;
     for (; i < argc; ++i) {
         const std::string s = argv[i];
@@ -35,8 +35,6 @@ int main(int argc, char** argv) {
             failsafe = true;
         else if (s == "--hidden")
             shown = false;
-        else if (s == "--demo-picture")
-            demo = true;
         else {
             std::fprintf(stderr, "comms_host: unknown option %s\n", s.c_str());
             return 2;
@@ -59,7 +57,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "comms_host: %s\n", error.c_str());
         return 3;
     }
-    HBITMAP picture = demo ? e2e::MakeDemoPicture() : e2e::MakeConsolePicture();
+    HBITMAP picture = e2e::MakeConsolePicture();
     const bool ok = link.SetConsolePosition(x, y) && link.SetColorValue(a, r, g, b) &&
                     link.SetConsoleMode(wide) && link.SetPopupSpeed(speed) &&
                     link.SetFailsafeMode(failsafe) && link.SetNewBitmap(picture) && link.ShowConsole(shown);

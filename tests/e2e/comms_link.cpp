@@ -92,45 +92,4 @@ HBITMAP MakeConsolePicture(std::uint32_t left) {
     return bitmap;
 }
 
-HBITMAP MakeDemoPicture() {
-    HDC screen = GetDC(nullptr);
-    HBITMAP bitmap = CreateCompatibleBitmap(screen, 513, 257);
-    HDC dc = CreateCompatibleDC(screen);
-    HGDIOBJ old = SelectObject(dc, bitmap);
-    auto fill = [dc](RECT r, COLORREF c) {
-        HBRUSH brush = CreateSolidBrush(c);
-        FillRect(dc, &r, brush);
-        DeleteObject(brush);
-    };
-    fill({0, 0, 513, 257}, RGB(1, 1, 1)); // transparent around the rounded panel
-    fill({6, 0, 506, 256}, RGB(16, 28, 60));
-    fill({0, 6, 512, 250}, RGB(16, 28, 60));
-    fill({0, 0, 512, 26}, RGB(40, 70, 140));
-    fill({10, 84, 502, 104}, RGB(70, 110, 200));
-    SetBkMode(dc, TRANSPARENT);
-    HFONT font = CreateFontA(-16, 0, 0, 0, FW_BOLD, FALSE, FALSE, FALSE, ANSI_CHARSET, OUT_DEFAULT_PRECIS,
-                             CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, FIXED_PITCH | FF_MODERN, nullptr);
-    HGDIOBJ oldFont = SelectObject(dc, font);
-    SetTextColor(dc, RGB(255, 240, 200));
-    TextOutA(dc, 12, 5, "Roid positions - Sector 7", 25);
-    const char* lines[] = {"Helix belt      412.0 -87.5 1203", "Cinder ring     -33.8 240.1  877",
-                           "Old quarry     1020.4  11.9 -402", "Pale drift      -511.0 -64.2  90",
-                           "Vantage rocks    73.3 905.7 1456", "Slag field     -260.6 -301.0 640",
-                           "Blue cliffs     388.8 118.4 -777"};
-    int y = 40;
-    for (const char* line : lines) {
-        SetTextColor(dc, y == 88 ? RGB(255, 255, 255) : RGB(170, 200, 255));
-        TextOutA(dc, 16, y, line, lstrlenA(line));
-        y += 24;
-    }
-    SetTextColor(dc, RGB(140, 160, 200));
-    TextOutA(dc, 12, 230, "Ins: hide   Up/Down: select   Right: send", 41);
-    SelectObject(dc, oldFont);
-    DeleteObject(font);
-    SelectObject(dc, old);
-    DeleteDC(dc);
-    ReleaseDC(nullptr, screen);
-    return bitmap;
-}
-
 } // namespace e2e

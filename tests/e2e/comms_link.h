@@ -66,7 +66,5 @@ inline constexpr Box kKeyRight = {300, 150, 360, 200};
 // The 513 x 257 console picture at the screen's colour depth, as the main program composes it;
 // `left` replaces the colour of the left half (to tell two pictures apart). The caller deletes it.
 HBITMAP MakeConsolePicture(std::uint32_t left = kPictureLeft);
-// A console page as a pilot sees it (title, status line, a list), for the demo.
-HBITMAP MakeDemoPicture();
 
 } // namespace e2e

@@ -14,7 +14,6 @@
 //   wintool tab <title> <index> <timeout_ms>       the window's tab control shows tab <index> (exit 0)
 //   wintool capture <events> <timeout_ms>          the stand-in game started with --events <events>
 //                                                  saves its next frame (exit 0 once it is written)
-//   wintool foreground                            prints the title of the foreground window
 //   wintool setevent <name>                        sets a named event
 //   wintool eventset <name>                        exit 0 when the named event is set (resets an
 //                                                  auto-reset event), 1 when not
@@ -212,14 +211,6 @@ int main(int argc, char** argv) {
                    std::strtoul(argv[4], nullptr, 10))
                    ? 0
                    : 1;
-    }
-    if (verb == "foreground" && argc == 2) {
-        char title[256] = "", cls[256] = "";
-        HWND fg = GetForegroundWindow();
-        GetWindowTextA(fg, title, sizeof title);
-        GetClassNameA(fg, cls, sizeof cls);
-        std::printf("%s [%s %p]\n", title, cls, static_cast<void*>(fg));
-        return 0;
     }
     if (verb == "capture" && argc == 4)
         return Capture(argv[2], std::strtoul(argv[3], nullptr, 10));

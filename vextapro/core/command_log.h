@@ -24,7 +24,6 @@ public:
 
     // LogDir: ProgramDir + "Log\".
     void SetLogDir(std::string dir) { logDir_ = std::move(dir); }
-    const std::string& LogDir() const { return logDir_; }
 
     bool LogEnabled = false;
     int LogBufSize = 100;

@@ -43,8 +43,6 @@ public:
     // False when the key could not be removed; a missing key counts as removed.
     bool DeleteKey(std::string_view section, std::string_view key);
 
-    std::string FileName() const { return store_.Path(); }
-
 private:
     ProfileStore& store_;
 };

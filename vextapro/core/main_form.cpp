@@ -153,7 +153,7 @@ void TForm1::RunCreationSequence() {
     LoadSettings();
 
     // 13.
-    if (ini_.ReadString(s::kSetup, s::kInstallCode, "").empty()) {
+    if (InstallCode.empty()) { // as the settings load read it
         InstallCode = s::MakeInstallCode(services_.random);
         SaveSetupSettings();
     }
@@ -210,8 +210,7 @@ void TForm1::RunCreationSequence() {
     // 26. Web pages: load the URL list and register the web list as a link drop target.
 
     // 27. The box starts unchecked, so its handler runs only when DebugState is true.
-    cbDebug.SetChecked(LoadedSettings.console.DebugState);
-    DebugOff = !cbDebug.Checked();
+    cbDebug.SetChecked(LoadedSettings.console.DebugState); // DebugOff follows the box
 }
 
 void TForm1::FormShow() {
@@ -324,7 +323,7 @@ void TForm1::tmrAutoExitVXTTimer() {
     const WindowId game = services_.windows.FindTopLevel(kGameWindowTitle);
     if (game != 0) {
         GameSeen = true;
-        if (services_.windows.Foreground() == game && DebugOff)
+        if (services_.windows.Foreground() == game && DebugOff())
             view_.HideWindow();
         return;
     }
@@ -436,12 +435,10 @@ void TForm1::cbDebugClick() {
     if (cbDebug.Checked()) {
         Debug("VextaPro: ZEPHCSetDebugMode called with value TRUE ");
         Overlay.ZEPHCSetDebugMode(true);
-        DebugOff = false;
     } else {
         // The one line written with the box unticked: that the output goes off.
         services_.debugOutput.Write("VextaPro: ZEPHCSetDebugMode called with value FALSE ");
         Overlay.ZEPHCSetDebugMode(false);
-        DebugOff = true;
     }
     WriteKeyConfig(); // carries the state to the hook library
 }

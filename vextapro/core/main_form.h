@@ -198,7 +198,6 @@ public:
     void SaveKeyMapSettings();
     void SaveConsoleSettings();
     void SaveScannerSettings();
-    IniFile& Ini() { return ini_; }
 
     // ---- Services for the other features -----------------------------------------------------
     // Returns after at least `ms` milliseconds, processing messages meanwhile (handlers may run
@@ -250,7 +249,7 @@ public:
     bool GameSeen = false;
     bool GameStarted = false;
     bool AutoStartAtLaunch = false;
-    bool DebugOff = true;
+    bool DebugOff() const { return !cbDebug.Checked(); }
     // What clears the game's chat line: 60 backspaces.
     std::string ClearLineText;
 

@@ -94,7 +94,6 @@ inline constexpr std::array<int, kKeyMapCount> kKeyMapDefaults = {
 };
 
 // Where the program's downloads come from unless the settings name other addresses.
-inline constexpr std::string_view kDefaultServer = "http://vextapro.example.net";
 inline constexpr std::string_view kDefaultMarketUrl =
     "http://vextapro.example.net/database/inventory/inventory.txt";
 inline constexpr std::string_view kDefaultDatabaseUrl = "http://vextapro.example.net/html/rawdata2.php";

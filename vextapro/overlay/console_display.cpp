@@ -25,7 +25,6 @@ void ConsoleDisplay::SetConsoleSelection(int index) {
 void ConsoleDisplay::SizeConsolePicture(const ConsoleLook& look) {
     comms_.ZEPHCSetConsoleMode(1); // the overlay always takes the 512-pixel source
     DrawConsoleBackground(canvas_, look.wide, look.font);
-    picture_ = canvas_.Handle();
     host_.debug("VextaPro: ZEPHCSetConsolePosition called");
     comms_.ZEPHCSetConsolePosition(look.positionX, look.positionY);
     host_.debug("VextaPro: ZEPHCSetColorValue called");
@@ -40,10 +39,9 @@ void ConsoleDisplay::RedrawConsole() {
     const ConsoleLook look = host_.look();
     SizeConsolePicture(look);
     DrawConsolePage(canvas_, Page, look);
-    picture_ = canvas_.Handle();
     if (Shown) {
         host_.debug("VextaPro: ZEPHCSetNewBitmap called");
-        comms_.ZEPHCSetNewBitmap(picture_);
+        comms_.ZEPHCSetNewBitmap(canvas_.Handle());
     }
     if (PictureChanged)
         PictureChanged();
@@ -86,10 +84,9 @@ void ConsoleDisplay::LoadConsoleBackground(const std::string& path, const std::s
 void ConsoleDisplay::SendConsolePicture() {
     host_.debug("VextaPro: ZEPHCSetConsoleMode called with value 1");
     comms_.ZEPHCSetConsoleMode(1);
-    picture_ = canvas_.Handle();
     if (Shown) {
         host_.debug("VextaPro: ZEPHCSetNewBitmap called");
-        comms_.ZEPHCSetNewBitmap(picture_);
+        comms_.ZEPHCSetNewBitmap(canvas_.Handle());
         RefreshPending = true;
     }
     if (PictureChanged)

@@ -69,7 +69,6 @@ private:
     KeyTyper& typer_;
     int& lastOpeningSpeed_;
     ConsoleHost host_;
-    BitmapHandle picture_ = nullptr;
 };
 
 } // namespace vp

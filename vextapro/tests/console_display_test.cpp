@@ -97,7 +97,8 @@ TEST(OverlayBinding, UnloadingHidesTheConsoleFreesTheBackgroundThenTheLibrary) {
                                  "VextaPro: ZEPHCShowConsole called with value: false",
                                  "VextaPro: Freeing ZEPHComms Library", "VextaPro: ZEPHComms Library is Free",
                                  "VextaPro: Freeing SelHook Library", "VextaPro: SelHook Library is Free"}));
-    f.ShowConsole(); // after the unload: nothing reaches the library
+    f.RedrawConsole(); // after the unload: nothing reaches the library
+    f.HideConsole();
     EXPECT_EQ(h.overlay.calls.size(), 2u);
 }
 
@@ -153,7 +154,7 @@ TEST(ConsoleTab, DebugLinesOnlyWhileTickedExceptTheSwitchOff) {
               (std::vector<std::string>{"VextaPro: ZEPHCSetHeadlightMode called with value true",
                                         "VextaPro: ZEPHCSetDebugMode called with value FALSE "}));
     EXPECT_EQ(h.overlay.CallsOf("SetDebugMode").back(), "SetDebugMode(0)");
-    EXPECT_TRUE(f.DebugOff);
+    EXPECT_TRUE(f.DebugOff());
 }
 
 TEST(ConsoleTab, FontBitmapAndColourButtonsReloadTheBackgroundAndRedraw) {

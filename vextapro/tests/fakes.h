@@ -2,6 +2,7 @@
 // clock that drives the timers, an in-memory file system, and recorders for the rest.
 #pragma once
 
+#include "common/paths.h"
 #include "core/chat_output.h"
 #include "core/clock.h"
 #include "core/debug_output.h"
@@ -178,7 +179,7 @@ public:
         return LocalTime{2004, 2, 1, 12, 0, 0};
     }
     bool CreateNewFile(const std::string& path, const std::string& text) override {
-        if (!DirectoryExists(DirectoryOfPath(path)))
+        if (!DirectoryExists(DirectoryOf(path)))
             throw VpError("The system cannot find the path specified: " + path);
         if (files.count(path))
             return false;
@@ -190,11 +191,6 @@ public:
         if (f == files.end())
             throw VpError("The system cannot find the file specified: " + path);
         f->second += text;
-    }
-
-    static std::string DirectoryOfPath(const std::string& path) {
-        const auto at = path.find_last_of('\\');
-        return at == std::string::npos ? std::string() : path.substr(0, at + 1);
     }
 
     std::set<std::string> dirs;
@@ -265,7 +261,7 @@ struct FakeSharedBlocks : SharedBlocks {
         std::string name;
         std::vector<std::uint8_t> bytes;
         bool open = true;
-        int writes = 0;
+        bool opened = false; // opened as it was, not created
     };
     CreatedBlock Create(const std::string& name, std::size_t size) override {
         if (refuse.count(name))
@@ -278,7 +274,7 @@ struct FakeSharedBlocks : SharedBlocks {
         if (!existing.count(name))
             return nullptr;
         blocks.push_back(std::make_unique<Block>(Block{name, std::vector<std::uint8_t>(200, 0xEE)}));
-        blocks.back()->writes = -1000; // marks a block opened, not created
+        blocks.back()->opened = true;
         return blocks.back().get();
     }
     bool Write(BlockHandle handle, std::span<const std::uint8_t> bytes) override {
@@ -286,7 +282,6 @@ struct FakeSharedBlocks : SharedBlocks {
         if (!b->open || unmappable)
             return false;
         std::copy(bytes.begin(), bytes.end(), b->bytes.begin());
-        ++b->writes;
         return true;
     }
     void Close(BlockHandle handle) override { static_cast<Block*>(handle)->open = false; }

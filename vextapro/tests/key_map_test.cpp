@@ -176,7 +176,7 @@ TEST(KeyConfigBlock, OneTheHookLibraryMadeFirstIsOpenedAndOneThatCannotBeMadeIsD
     TForm1& f = h.Start();
     auto* opened = h.blocks.Find("vxtkeymmf");
     ASSERT_NE(opened, nullptr);
-    EXPECT_LT(opened->writes, 0); // opened, not created: the created handle was closed
+    EXPECT_TRUE(opened->opened); // opened, not created: the created handle was closed
     EXPECT_FALSE(h.blocks.blocks.front()->open);
     f.ShowConsole();
     EXPECT_EQ(opened->bytes[1], 1);

@@ -26,14 +26,10 @@ class FakeOverlayLink : public OverlayLink {
 public:
     bool Open(const std::string& path) override {
         openedPath = path;
-        opened = !openFails;
-        return opened;
+        return !openFails;
     }
     bool Bind(ZephExport e) override { return missing.count(e) == 0; }
-    void Close() override {
-        opened = false;
-        calls.push_back("Close");
-    }
+    void Close() override { calls.push_back("Close"); }
 
     void SetShowTimeString(bool show) override { Call("SetShowTimeString", show); }
     void SetNewBitmap(BitmapHandle bitmap) override {
@@ -68,7 +64,6 @@ public:
     }
 
     bool openFails = false;
-    bool opened = false;
     bool onStation = true;
     std::string openedPath;
     std::set<ZephExport> missing;
@@ -222,10 +217,7 @@ private:
 };
 
 struct FakeConsoleDialogs : ConsoleDialogs {
-    std::optional<ConsoleFont> PickFont(const ConsoleFont& current) override {
-        fontShownWith = current;
-        return font;
-    }
+    std::optional<ConsoleFont> PickFont(const ConsoleFont&) override { return font; }
     std::optional<ConsoleColor> PickColor(ConsoleColor current) override {
         colorShownWith = current;
         return color;
@@ -237,7 +229,6 @@ struct FakeConsoleDialogs : ConsoleDialogs {
     std::optional<ConsoleFont> font;
     std::optional<ConsoleColor> color;
     std::optional<std::string> bitmap;
-    std::optional<ConsoleFont> fontShownWith;
     std::optional<ConsoleColor> colorShownWith;
     std::vector<std::string> bitmapDirs;
 };

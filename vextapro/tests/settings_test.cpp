@@ -102,7 +102,7 @@ TEST(Settings, FirstStartGivesTheDefaultsAndWritesAnInstallCode) {
     EXPECT_FALSE(f.cbxSRadarAlarmRepeat.Checked());
     EXPECT_EQ(f.rbScanColor.ItemIndex(), settings::kObject);
     EXPECT_TRUE(f.cbDebug.Checked());
-    EXPECT_FALSE(f.DebugOff);
+    EXPECT_FALSE(f.DebugOff());
     EXPECT_TRUE(f.cbDBAutoUpdate.Checked());
     EXPECT_EQ(f.lblSelFileDate.Text(), "00-00-00");
 
@@ -170,7 +170,7 @@ TEST(Settings, DebugStateOffLeavesTheBoxUncheckedAndItsHandlerUnrun) {
     h.ini.Set("Console", "DebugState", "0");
     TForm1& f = h.Start();
     EXPECT_FALSE(f.cbDebug.Checked());
-    EXPECT_TRUE(f.DebugOff);
+    EXPECT_TRUE(f.DebugOff());
     EXPECT_TRUE(h.debug.lines.empty());
 }
 

@@ -3,7 +3,6 @@
 #include "resource_ids.h"
 
 #include "core/about_texts.h"
-#include "core/error.h"
 #include "core/ini_file.h"
 #include "core/main_form.h"
 
@@ -122,7 +121,8 @@ INT_PTR CALLBACK SettingsDialogProc(HWND dialog, UINT msg, WPARAM wParam, LPARAM
         d.show(dialog);
         return TRUE;
     }
-    if (msg != WM_COMMAND)
+    // Controls report changes while the dialog is still being made, before it has its model.
+    if (msg != WM_COMMAND || GetWindowLongPtrA(dialog, DWLP_USER) == 0)
         return FALSE;
     auto& d = ModelOf<SettingsDialogFields>(dialog);
     switch (LOWORD(wParam)) {

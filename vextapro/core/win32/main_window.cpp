@@ -234,6 +234,7 @@ void MainWindow::BuildControls() {
     HWND list = AddChild(WC_LISTBOXA, "", WS_VSCROLL | WS_BORDER | LBS_NOINTEGRALHEIGHT | WS_TABSTOP, kLog,
                          {10, 60, 602, 0}, 0, true);
     fixedPitch_.push_back(list);
+    SendMessageA(list, WM_SETFONT, reinterpret_cast<WPARAM>(fixedFont_), FALSE);
     f.lbLogFile.Changed = [this, list] { SyncListBox(list, form_->lbLogFile); };
 
     // Status bar: two panels of 300, the second (the status text) centred.
@@ -252,7 +253,6 @@ void MainWindow::BuildControls() {
     f.Caption.Changed = [this] { SetWindowTextA(hwnd_, form_->Caption.Text().c_str()); };
     f.TrayHint.Changed = [this] { UpdateTrayTip(); };
     SetWindowTextA(hwnd_, f.Caption.Text().c_str());
-    UpdateFont();
 }
 
 void MainWindow::BuildMenus() {
@@ -528,8 +528,8 @@ LRESULT MainWindow::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
         const auto* header = reinterpret_cast<const NMHDR*>(lParam);
         if (header->hwndFrom == tabs_ && header->code == TCN_SELCHANGE && form_) {
             const int tab = static_cast<int>(SendMessageA(tabs_, TCM_GETCURSEL, 0, 0));
+            // The page control's Changed shows the page.
             Guard([&] { form_->PageControl1.SetActivePage(static_cast<Tab>(tab)); });
-            ShowTab(static_cast<int>(form_->PageControl1.ActivePage()));
         }
         return 0;
     }

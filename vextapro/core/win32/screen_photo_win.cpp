@@ -9,7 +9,6 @@
 #include <wincodec.h>
 
 #include <string>
-#include <vector>
 
 namespace vp::win32 {
 
@@ -64,7 +63,8 @@ void Check(HRESULT hr, const char* step, const std::string& path) {
                       "): " + SystemErrorText(static_cast<DWORD>(hr)));
 }
 
-void EncodeJpeg(HBITMAP bitmap, const std::string& path) {
+// `opened` tells the caller whether the file was opened (and so may be half written).
+void EncodeJpeg(HBITMAP bitmap, const std::string& path, bool& opened) {
     ComScope com;
     ComPtr<IWICImagingFactory> factory;
     Check(CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER, IID_IWICImagingFactory,
@@ -78,6 +78,7 @@ void EncodeJpeg(HBITMAP bitmap, const std::string& path) {
     ComPtr<IWICStream> stream;
     Check(factory->CreateStream(stream.put()), "stream", path);
     Check(stream->InitializeFromFilename(Wide(path).c_str(), GENERIC_WRITE), "file", path);
+    opened = true;
     ComPtr<IWICBitmapEncoder> encoder;
     Check(factory->CreateEncoder(GUID_ContainerFormatJpeg, nullptr, encoder.put()), "JPEG encoder", path);
     Check(encoder->Initialize(stream.get(), WICBitmapEncoderNoCache), "JPEG encoder", path);
@@ -131,10 +132,12 @@ private:
 } // namespace
 
 void SaveBitmapAsJpeg(HBITMAP bitmap, const std::string& path) {
+    bool opened = false;
     try {
-        EncodeJpeg(bitmap, path);
+        EncodeJpeg(bitmap, path, opened);
     } catch (const VpError&) {
-        DeleteFileA(path.c_str());
+        if (opened) // a file this call never opened is not its to remove
+            DeleteFileA(path.c_str());
         throw;
     }
 }

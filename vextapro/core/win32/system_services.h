@@ -94,7 +94,6 @@ public:
 class ThreadMessagePump final : public MessagePump {
 public:
     explicit ThreadMessagePump(HWND dialogWindow = nullptr) : dialogWindow_(dialogWindow) {}
-    void SetDialogWindow(HWND window) { dialogWindow_ = window; }
     void SetPreTranslate(std::function<bool(MSG&)> preTranslate) { preTranslate_ = std::move(preTranslate); }
     void ProcessMessages() override;
     void WaitForMessage(unsigned ms) override;

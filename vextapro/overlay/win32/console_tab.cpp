@@ -2,12 +2,12 @@
 // modes, the font, background and colour buttons, and the opacity, opening speed and position.
 #include "core/win32/main_window.h"
 
+#include "core/ini_file.h"
 #include "core/win32/command_ids.h"
 #include "overlay/win32/gdi_console_canvas.h"
 
 #include <commctrl.h>
 
-#include <cstdlib>
 #include <string>
 
 namespace vp::win32 {
@@ -58,8 +58,8 @@ void MainWindow::AddSpinEdit(SpinEdit& spin, int tab, RECT design, int id) {
     editChanges_[id] = [&spin](HWND control) {
         char text[16] = "";
         GetWindowTextA(control, text, sizeof text);
-        if (text[0] != 0)
-            spin.SetValue(std::atoi(text));
+        if (const auto value = ParseWholeNumber(text))
+            spin.SetValue(*value);
     };
 }
 

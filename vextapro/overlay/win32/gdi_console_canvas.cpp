@@ -54,6 +54,8 @@ GdiConsoleCanvas::GdiConsoleCanvas() : dc_(CreateCompatibleDC(nullptr)) {}
 
 GdiConsoleCanvas::~GdiConsoleCanvas() {
     Deselect();
+    if (oldFont_)
+        SelectObject(dc_, oldFont_); // a font is deleted only when no device context holds it
     if (font_)
         DeleteObject(font_);
     if (bitmap_)
@@ -142,7 +144,7 @@ void GdiConsoleCanvas::FillRect(const PixelRect& rect, ConsoleColor color) {
 }
 
 void GdiConsoleCanvas::SetFont(const ConsoleFont& font) {
-    if (fontSet_ && font == fontSpec_)
+    if (font_ && font == fontSpec_)
         return;
     const LOGFONTA log = ConsoleLogFont(font);
     HFONT made = CreateFontIndirectA(&log);
@@ -156,7 +158,6 @@ void GdiConsoleCanvas::SetFont(const ConsoleFont& font) {
         DeleteObject(font_);
     font_ = made;
     fontSpec_ = font;
-    fontSet_ = true;
     oldFont_ = SelectObject(dc_, font_);
 }
 

@@ -49,7 +49,6 @@ private:
     HFONT font_ = nullptr;
     HGDIOBJ oldFont_ = nullptr;
     ConsoleFont fontSpec_;
-    bool fontSet_ = false;
     ConsoleColor textColor_ = 0;
     int width_ = 0, height_ = 0;
 };

@@ -144,7 +144,10 @@ TEST(ScreenPhotoWin, ABitmapBecomesAJpegFileAndAFailureLeavesNone) {
     const std::string nowhere = dir.Path() + "no_such_folder\\x.jpg";
     EXPECT_THROW(win32::SaveBitmapAsJpeg(bitmap, nowhere), VpError);
     EXPECT_EQ(GetFileAttributesA(nowhere.c_str()), INVALID_FILE_ATTRIBUTES);
+    // A capture that fails before it opened its file leaves a file of that name alone.
     DeleteObject(bitmap);
+    EXPECT_THROW(win32::SaveBitmapAsJpeg(nullptr, path), VpError);
+    EXPECT_EQ(testing::TempDir::ReadFile(path), jpeg);
 }
 
 } // namespace

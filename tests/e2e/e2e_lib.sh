@@ -87,9 +87,13 @@ e2e_wait_ini() {
     done
 }
 
-# ini_has <section> <key=value>: the settings file holds the line in that section.
+# ini_has <section> <key=value>: the settings file holds the line in that section (the line is
+# handed to awk through the environment, which keeps the backslashes of a Windows path).
 ini_has() {
-    tr -d '\r' <"$E2E_INI" | awk -v s="[$1]" -v kv="$2" '/^\[/ {in_s = ($0 == s)} in_s && $0 == kv {found = 1} END {exit !found}'
+    tr -d '\r' <"$E2E_INI" | INI_SECTION="[$1]" INI_LINE="$2" awk '
+        /^\[/ {in_s = ($0 == ENVIRON["INI_SECTION"])}
+        in_s && $0 == ENVIRON["INI_LINE"] {found = 1}
+        END {exit !found}'
 }
 
 zeph_read() { timeout -k 2 30 "$WINE" "$VP_BIN_DIR/zeph_read.exe" "$@" </dev/null; }

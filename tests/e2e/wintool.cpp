@@ -7,7 +7,16 @@
 //   wintool tray <title> dblclick|menu             posts a tray icon notification
 //   wintool close <title>                          posts WM_CLOSE (the close box)
 //   wintool answer <title> yes|no|ok|cancel|<id>   presses a dialog button
-//   wintool settext <title> <control id> <text>    sets the text of a dialog's control
+//   wintool settext <title> <control> <text>       sets the text of a control (WM_SETTEXT)
+//   wintool gettext <title> <control>              prints the text of a control
+//   wintool type <title> <control> <text>          types the text into an edit, replacing its
+//                                                  text (the characters as the keyboard sends them)
+//   wintool choose <title> <control> <text>        picks the first item of a combo box that
+//                                                  starts with the text, as a click in its list
+//   wintool children <title>                       lists the windows inside the window: id,
+//                                                  class and text (for finding control ids)
+//   wintool nexttab <title>                        the Right arrow key into the window's tabs:
+//                                                  the next tab is selected
 //   wintool popup <timeout_ms>                     a popup menu is open (exit 0)
 //   wintool hookkey <title> <vk> down|up [ext]     posts the hook library's report of a key
 //   wintool childtext <title> <text> <timeout_ms>  a window inside the window shows the text (exit 0)
@@ -18,6 +27,8 @@
 //   wintool eventset <name>                        exit 0 when the named event is set (resets an
 //                                                  auto-reset event), 1 when not
 //   wintool clipboard empty|bitmap                 empties the clipboard / puts a small bitmap in it
+// <control> is a control id, looked for among all windows inside the window, or the name of one of
+// the main window's controls (core/win32/command_ids.h).
 // Exit code 1 when the condition was not met in time, 2 on bad use or a missing window.
 #include "core/win32/command_ids.h"
 
@@ -59,22 +70,48 @@ int Post(const char* title, UINT msg, WPARAM wParam, LPARAM lParam) {
     return PostMessageA(hwnd, msg, wParam, lParam) ? 0 : 2;
 }
 
-bool HasChildWithText(HWND parent, const char* text) {
+// The first window inside the parent (at any depth) that matches.
+HWND FindChild(HWND parent, const std::function<bool(HWND)>& match) {
     struct Search {
-        const char* text;
-        bool found;
-    } search{text, false};
+        const std::function<bool(HWND)>& match;
+        HWND found;
+    } search{match, nullptr};
     EnumChildWindows(
         parent,
         [](HWND child, LPARAM lParam) -> BOOL {
             auto* s = reinterpret_cast<Search*>(lParam);
-            char shown[256] = "";
-            GetWindowTextA(child, shown, sizeof shown);
-            s->found = std::strcmp(shown, s->text) == 0;
-            return !s->found;
+            if (s->match(child))
+                s->found = child;
+            return s->found == nullptr;
         },
         reinterpret_cast<LPARAM>(&search));
     return search.found;
+}
+
+// The window's control with the id: a direct child (a dialog's item) or, failing that, the first
+// one among all windows inside it (the main window keeps its controls on tab pages).
+HWND FindControl(HWND parent, int id) {
+    if (!parent)
+        return nullptr;
+    if (HWND child = GetDlgItem(parent, id))
+        return child;
+    return FindChild(parent, [id](HWND child) { return GetDlgCtrlID(child) == id; });
+}
+
+// A control id given as a number or as the name of one of the main window's controls.
+int ControlId(const char* given) {
+    for (const auto& c : kNamedCommands)
+        if (std::strcmp(c.name, given) == 0)
+            return c.id;
+    return std::atoi(given);
+}
+
+bool HasChildWithText(HWND parent, const char* text) {
+    return FindChild(parent, [text](HWND child) {
+               char shown[256] = "";
+               GetWindowTextA(child, shown, sizeof shown);
+               return std::strcmp(shown, text) == 0;
+           }) != nullptr;
 }
 
 // The game makes its events once its device is up, a moment after its window shows.
@@ -183,8 +220,65 @@ int main(int argc, char** argv) {
         return Post(argv[2], WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), 0);
     }
     if (verb == "settext" && argc == 5) {
-        HWND control = GetDlgItem(Find(argv[2]), std::atoi(argv[3]));
+        HWND control = FindControl(Find(argv[2]), ControlId(argv[3]));
         return control && SendMessageA(control, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(argv[4])) ? 0 : 2;
+    }
+    if (verb == "choose" && argc == 5) {
+        // The system dialogs keep their lists in UTF-16: the text is looked up as such.
+        HWND control = FindControl(Find(argv[2]), ControlId(argv[3]));
+        wchar_t text[256] = L"";
+        MultiByteToWideChar(CP_ACP, 0, argv[4], -1, text, 256);
+        if (!control || SendMessageW(control, CB_SELECTSTRING, static_cast<WPARAM>(-1),
+                                     reinterpret_cast<LPARAM>(text)) == CB_ERR)
+            return 2;
+        return PostMessageA(GetParent(control), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(control), CBN_SELCHANGE),
+                            reinterpret_cast<LPARAM>(control))
+                   ? 0
+                   : 2;
+    }
+    if (verb == "gettext" && argc == 4) {
+        HWND control = FindControl(Find(argv[2]), ControlId(argv[3]));
+        char text[512] = "";
+        if (!control)
+            return 2;
+        SendMessageA(control, WM_GETTEXT, sizeof text, reinterpret_cast<LPARAM>(text));
+        std::printf("%s\n", text);
+        return 0;
+    }
+    if (verb == "nexttab" && argc == 3) {
+        HWND tabs = FindWindowExA(Find(argv[2]), nullptr, WC_TABCONTROLA, nullptr);
+        return tabs && PostMessageA(tabs, WM_KEYDOWN, VK_RIGHT, 1) &&
+                       PostMessageA(tabs, WM_KEYUP, VK_RIGHT, 1u << 31 | 1u << 30 | 1)
+                   ? 0
+                   : 2;
+    }
+    if (verb == "type" && argc == 5) {
+        HWND control = FindControl(Find(argv[2]), ControlId(argv[3]));
+        if (!control)
+            return 2;
+        // Select all, so that the typed text replaces it, then the characters as the keyboard
+        // sends them to the control.
+        PostMessageA(control, EM_SETSEL, 0, -1);
+        for (const char* c = argv[4]; *c; ++c)
+            PostMessageA(control, WM_CHAR, static_cast<unsigned char>(*c), 1);
+        return 0;
+    }
+    if (verb == "children" && argc == 3) {
+        HWND hwnd = Find(argv[2]);
+        if (!hwnd)
+            return 2;
+        EnumChildWindows(
+            hwnd,
+            [](HWND child, LPARAM) -> BOOL {
+                char cls[64] = "", text[128] = "";
+                GetClassNameA(child, cls, sizeof cls);
+                SendMessageA(child, WM_GETTEXT, sizeof text, reinterpret_cast<LPARAM>(text));
+                std::printf("%d %s \"%s\"%s\n", GetDlgCtrlID(child), cls, text,
+                            IsWindowVisible(child) ? "" : " (hidden)");
+                return TRUE;
+            },
+            0);
+        return 0;
     }
     if (verb == "hookkey" && (argc == 5 || argc == 6)) {
         const std::uint32_t flags =

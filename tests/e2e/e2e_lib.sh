@@ -92,11 +92,11 @@ ini_has() {
     tr -d '\r' <"$E2E_INI" | awk -v s="[$1]" -v kv="$2" '/^\[/ {in_s = ($0 == s)} in_s && $0 == kv {found = 1} END {exit !found}'
 }
 
-zeph_read() { timeout -k 2 30 "$WINE" "$VP_BIN_DIR/zeph_read.exe" "$@" </dev/null; }
+zeph_peer() { timeout -k 2 30 "$WINE" "$VP_BIN_DIR/zeph_peer.exe" "$@" </dev/null; }
 # zeph_byte <offset>: one byte of the control block "zeph1mmf", in decimal (empty when it is not there).
 zeph_byte() {
     local hex
-    hex=$(zeph_read control | tr -d '\r') || return 1
+    hex=$(zeph_peer dump | tr -d '\r') || return 1
     echo $((16#${hex:$((2 * $1)):2}))
 }
 # zeph_wait_byte <offset> <value> <timeout_s>

@@ -52,6 +52,14 @@ e2e_start_vextapro() {
 }
 
 wintool() { timeout -k 2 60 "$WINE" "$VP_BIN_DIR/wintool.exe" "$@" </dev/null; }
+# vexta_dialog <command> <dialog title> <button> <what>: the main window's command opens the
+# dialog, the button closes it again; fails naming <what>.
+vexta_dialog() {
+    wintool command "$VEXTA_TITLE" "$1"
+    wintool wait "$2" 10000 || e2e_fail "$4 did not open"
+    wintool answer "$2" "$3"
+    wintool gone "$2" 5000 || e2e_fail "$4 did not close on $3"
+}
 
 # Milliseconds since vextapro was started.
 e2e_elapsed_ms() { echo $((($(date +%s%N) - E2E_START_NS) / 1000000)); }

@@ -41,17 +41,6 @@ private:
     std::FILE* f_;
 };
 
-class FileSink : public ByteSink {
-public:
-    explicit FileSink(std::FILE* f) : f_(f) {}
-    bool write(std::string_view bytes) override {
-        return std::fwrite(bytes.data(), 1, bytes.size(), f_) == bytes.size();
-    }
-
-private:
-    std::FILE* f_;
-};
-
 void say(ByteSink& sink, std::string_view text, std::string_view name) {
     sink.write(std::string(text) + " (" + std::string(name) + ")\r\n");
 }

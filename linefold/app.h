@@ -4,6 +4,7 @@
 
 #include "fold.h"
 
+#include <cstdio>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -30,6 +31,21 @@ CommandLine parseCommandLine(const std::vector<std::string_view>& args);
 
 // The usage text, every line ended by CR LF.
 std::string usageText();
+
+// Bytes to a C stream. A standard stream is flushed after each write, so that messages on the two
+// streams keep their order.
+class FileSink : public ByteSink {
+public:
+    explicit FileSink(std::FILE* f, bool flushEachWrite = false) : f_(f), flush_(flushEachWrite) {}
+    bool write(std::string_view bytes) override {
+        return std::fwrite(bytes.data(), 1, bytes.size(), f_) == bytes.size() &&
+               (!flush_ || std::fflush(f_) == 0);
+    }
+
+private:
+    std::FILE* f_;
+    bool flush_;
+};
 
 // Runs the program: `out` is standard output, `err` standard error. Returns the exit code.
 int run(const std::vector<std::string_view>& args, ByteSink& out, ByteSink& err);

@@ -12,28 +12,13 @@
 #include <io.h>
 #endif
 
-namespace {
-
-class StdStream : public linefold::ByteSink {
-public:
-    explicit StdStream(std::FILE* f) : f_(f) {}
-    bool write(std::string_view bytes) override {
-        return std::fwrite(bytes.data(), 1, bytes.size(), f_) == bytes.size() && std::fflush(f_) == 0;
-    }
-
-private:
-    std::FILE* f_;
-};
-
-} // namespace
-
 int main(int argc, char** argv) {
 #ifdef _WIN32
     _setmode(_fileno(stdout), _O_BINARY);
     _setmode(_fileno(stderr), _O_BINARY);
 #endif
     std::vector<std::string_view> args(argv + 1, argv + argc);
-    StdStream out(stdout);
-    StdStream err(stderr);
+    linefold::FileSink out(stdout, true);
+    linefold::FileSink err(stderr, true);
     return linefold::run(args, out, err);
 }

@@ -52,6 +52,14 @@ e2e_start_vextapro() {
 }
 
 wintool() { timeout -k 2 60 "$WINE" "$VP_BIN_DIR/wintool.exe" "$@" </dev/null; }
+# vexta_dialog <command> <dialog title> <button> <what>: the main window's command opens the
+# dialog, the button closes it again; fails naming <what>.
+vexta_dialog() {
+    wintool command "$VEXTA_TITLE" "$1"
+    wintool wait "$2" 10000 || e2e_fail "$4 did not open"
+    wintool answer "$2" "$3"
+    wintool gone "$2" 5000 || e2e_fail "$4 did not close on $3"
+}
 
 # Milliseconds since vextapro was started.
 e2e_elapsed_ms() { echo $((($(date +%s%N) - E2E_START_NS) / 1000000)); }
@@ -96,11 +104,11 @@ ini_has() {
         END {exit !found}'
 }
 
-zeph_read() { timeout -k 2 30 "$WINE" "$VP_BIN_DIR/zeph_read.exe" "$@" </dev/null; }
+zeph_peer() { timeout -k 2 30 "$WINE" "$VP_BIN_DIR/zeph_peer.exe" "$@" </dev/null; }
 # zeph_byte <offset>: one byte of the control block "zeph1mmf", in decimal (empty when it is not there).
 zeph_byte() {
     local hex
-    hex=$(zeph_read control | tr -d '\r') || return 1
+    hex=$(zeph_peer dump | tr -d '\r') || return 1
     echo $((16#${hex:$((2 * $1)):2}))
 }
 # zeph_wait_byte <offset> <value> <timeout_s>

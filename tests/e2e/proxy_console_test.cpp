@@ -153,6 +153,11 @@ TEST_F(ProxyConsole, OpensOverPopupSpeedFrames) {
         EXPECT_COLOUR(shot->At(x0 + width - 2, row), kPictureRight, 2);
         EXPECT_GT(ChannelDistance(shot->At(x0 + width + 2, row), kPictureRight), 40);
     }
+    // Docked (and not in the fail-safe mode) the console is drawn at its full width at once.
+    const Image docked = Shot(true, "--docked", 5, 5);
+    EXPECT_COLOUR(docked.At(x0 + 150, row), kPictureLeft, 2);
+    EXPECT_COLOUR(docked.At(x0 + 400, row), kPictureRight, 2);
+    EXPECT_COLOUR(docked.At(x0 + 511, row), kPictureRight, 2);
 }
 
 TEST_F(ProxyConsole, ScalesWithALargerScreen) {

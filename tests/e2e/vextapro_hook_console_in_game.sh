@@ -12,7 +12,7 @@ X0=16 Y0=112 # PositionX 2 and PositionY 14, in units of 8 pixels of the 800 x 6
 e2e_start_vextapro
 wintool wait "$VEXTA_TITLE" 20000 || e2e_fail "the main window did not appear"
 zeph_wait_byte $ZEPH_ACTIVE 1 10 || e2e_fail "the comms library did not announce the program"
-hex=$(zeph_read named SelHookMMF 4 | tr -d '\r') || e2e_fail "no window-handle block SelHookMMF"
+hex=$(zeph_peer named SelHookMMF 4 | tr -d '\r') || e2e_fail "no window-handle block SelHookMMF"
 [ "$hex" != 00000000 ] || e2e_fail "SelHookMMF holds no window handle"
 e2e_start_game
 game_capture before
@@ -33,11 +33,11 @@ shown() {
 e2e_note "Insert: show"
 game_keys Insert
 zeph_wait_byte $ZEPH_VISIBLE 1 10 || e2e_fail "Insert in the game did not show the console"
-zeph_read picture "$(winpath "$E2E_DIR/picture.bmp")" || e2e_fail "no picture handed over"
+zeph_peer picture "$(winpath "$E2E_DIR/picture.bmp")" || e2e_fail "no picture handed over"
 [ "$(console_match "$E2E_DIR/before.bmp" "$E2E_DIR/picture.bmp" $X0 $Y0)" -le 20 ] ||
     e2e_fail "the scene looks like the console before it was shown"
 shown yes shown
-hex=$(zeph_read named vxtkeymmf 12 | tr -d '\r')
+hex=$(zeph_peer named vxtkeymmf 12 | tr -d '\r')
 [ "$hex" = 00012d2527262813916d6a00 ] || e2e_fail "key configuration block: $hex"
 
 e2e_note "Insert again: hide"

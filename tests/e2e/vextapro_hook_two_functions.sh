@@ -14,9 +14,9 @@ e2e_start_focus_window
 
 game_keys Insert
 zeph_wait_byte $ZEPH_VISIBLE 1 10 || e2e_fail "Insert did not show the console"
-hex=$(zeph_read named vxtkeymmf 12 | tr -d '\r')
+hex=$(zeph_peer named vxtkeymmf 12 | tr -d '\r')
 [ "${hex:4:2},${hex:20:2}" = "2d,2d" ] || e2e_fail "Toggle Display and Enable Scan not both Insert: $hex"
-zeph_read clearnew
+zeph_peer clearnew
 game_keys Insert
 zeph_wait_byte $ZEPH_NEW 1 10 || e2e_fail "the second Insert did not hide and show the console again"
 [ "$(zeph_byte $ZEPH_VISIBLE)" = 1 ] || e2e_fail "the console is not shown after the second Insert"

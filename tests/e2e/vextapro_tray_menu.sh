@@ -22,28 +22,14 @@ wintool visible "$VEXTA_TITLE" yes 5000 || e2e_fail "Configure Vexta did not sho
 wintool tray "$VEXTA_TITLE" menu
 wintool popup 5000 || e2e_fail "the tray menu did not open"
 xdotool key Escape
-wintool command "$VEXTA_TITLE" About1
-wintool wait "What about Vexta?" 10000 || e2e_fail "About... did not open the About box"
-wintool answer "What about Vexta?" ok
-wintool gone "What about Vexta?" 5000 || e2e_fail "the About box did not close"
-
-wintool command "$VEXTA_TITLE" Button2
-wintool wait "VextaPro Revision History" 10000 || e2e_fail "Version History did not open"
-wintool answer "VextaPro Revision History" ok
-wintool gone "VextaPro Revision History" 5000 || e2e_fail "the history did not close"
-
+vexta_dialog About1 "What about Vexta?" ok "About... (the About box)"
+vexta_dialog Button2 "VextaPro Revision History" ok "Version History"
 # No game path stored: the box unchecks itself again and the path dialog opens.
-wintool command "$VEXTA_TITLE" SLAutoStart1
-wintool wait "Select Starlane path and executable file" 10000 || e2e_fail "SL Auto Startup did not ask for the path"
-wintool answer "Select Starlane path and executable file" cancel
-wintool gone "Select Starlane path and executable file" 5000 || e2e_fail "the path dialog did not close"
+vexta_dialog SLAutoStart1 "Select Starlane path and executable file" cancel "SL Auto Startup's path dialog"
 
 wintool command "$VEXTA_TITLE" VXTAutoExit1
 
-wintool command "$VEXTA_TITLE" ExitVexta1
-wintool wait Confirm 10000 || e2e_fail "Exit Vexta did not ask"
-wintool answer Confirm no
-wintool gone Confirm 5000 || e2e_fail "the question did not close"
+vexta_dialog ExitVexta1 Confirm no "Exit Vexta's question"
 sleep 0.5
 kill -0 "$VEXTA_PID" 2>/dev/null || e2e_fail "No did not keep the program"
 

@@ -1,6 +1,7 @@
 // The console through the real zephcomms.dll: what reaches the control block "zeph1mmf" and the
 // picture block "zeph2mmf" when the console is redrawn, shown and hidden; and the errors of
 // binding a library that is missing or is not the comms library.
+#include "common/paths.h"
 #include "overlay/console_display.h"
 #include "overlay/win32/gdi_console_canvas.h"
 #include "overlay/win32/zephcomms_link.h"
@@ -8,6 +9,9 @@
 #include "overlay_fakes.h"
 #include "win_temp_dir.h"
 
+#include <picture_builder.h>
+
+#include "common/paths.h"
 #include "common/shared_layout.h"
 #include "core/error.h"
 #include "core/win32/system_services.h"
@@ -32,8 +36,7 @@ constexpr std::size_t kMode = offsetof(zeph::ControlBlock, ConsoleMode);
 constexpr std::size_t kVersion = offsetof(zeph::ControlBlock, VextaVersion);
 
 std::string ProgramDir() {
-    const std::string exe = win32::ExecutablePath();
-    return exe.substr(0, exe.find_last_of('\\') + 1);
+    return DirectoryOf(win32::ExecutablePath());
 }
 
 struct Overlay : ::testing::Test {
@@ -118,10 +121,9 @@ TEST_F(Overlay, TheBackgroundLoadPublishesTheVersion) {
     TempDir dir;
     const std::string path = dir.Path() + "crest.bmp";
     // The smallest bitmap file: 1 x 1, 24 bits.
-    const unsigned char bmp[] = {'B', 'M', 58, 0, 0, 0, 0, 0, 0,  0, 54, 0, 0, 0, 40, 0, 0, 0, 1, 0,
-                                 0,   0,   1,  0, 0, 0, 1, 0, 24, 0, 0,  0, 0, 0, 4,  0, 0, 0, 0, 0,
-                                 0,   0,   0,  0, 0, 0, 0, 0, 0,  0, 0,  0, 0, 0, 1,  2, 3, 0};
-    TempDir::WriteFile(path, std::string(reinterpret_cast<const char*>(bmp), sizeof bmp));
+    const auto bmp = zeph::testing::MakePictureBlock(
+        zeph::testing::MakePackedBitmap(1, 1, 24, [](int, int) { return std::uint32_t(0x030201); }));
+    TempDir::WriteFile(path, std::string(bmp.begin(), bmp.end()));
     console.LoadConsoleBackground(path, "3.11");
     NamedView control(zeph::kControlBlockName);
     ASSERT_TRUE(control);

@@ -5,6 +5,8 @@
 #include "overlay/win32/gdi_console_canvas.h"
 #include "win_temp_dir.h"
 
+#include <picture_builder.h>
+
 #include "core/error.h"
 
 #include <gtest/gtest.h>
@@ -28,28 +30,13 @@ constexpr ConsoleColor kText = 0xFFFFFF, kHigh = 0x00FFFF, kMark = 0x0000FF;
 
 // A 256 x 256 24-bit bitmap file of that background.
 std::string BackgroundFile(const TempDir& dir) {
-    const int w = 256, h = 256, row = w * 3;
-    BITMAPFILEHEADER file{};
-    BITMAPINFOHEADER info{};
-    info.biSize = sizeof info;
-    info.biWidth = w;
-    info.biHeight = h;
-    info.biPlanes = 1;
-    info.biBitCount = 24;
-    file.bfType = 0x4D42;
-    file.bfOffBits = sizeof file + sizeof info;
-    file.bfSize = file.bfOffBits + row * h;
-    std::string bytes(reinterpret_cast<const char*>(&file), sizeof file);
-    bytes.append(reinterpret_cast<const char*>(&info), sizeof info);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            const ConsoleColor c = Background(x);
-            bytes += static_cast<char>(c >> 16 & 0xFF); // blue, green, red
-            bytes += static_cast<char>(c >> 8 & 0xFF);
-            bytes += static_cast<char>(c & 0xFF);
-        }
+    const auto image =
+        zeph::testing::MakePictureBlock(zeph::testing::MakePackedBitmap(256, 256, 24, [](int x, int) {
+            const ConsoleColor c = Background(x); // 0x00BBGGRR to 0x00RRGGBB
+            return std::uint32_t((c & 0xFF) << 16 | (c & 0xFF00) | (c >> 16 & 0xFF));
+        }));
     const std::string path = dir.Path() + "background.bmp";
-    TempDir::WriteFile(path, bytes);
+    TempDir::WriteFile(path, std::string(image.begin(), image.end()));
     return path;
 }
 

@@ -2,6 +2,7 @@
 // existing-block case, writes seen from a second view), the hook library bound by name (the
 // stand-in SelHook.dll and a library without its exports), key names from the layout, the
 // message pump's hook and shortcuts, and the JPEG encoding of the screen capture.
+#include "common/paths.h"
 #include "core/key_map.h"
 #include "core/win32/hook_link_win.h"
 #include "core/win32/screen_photo_win.h"
@@ -24,8 +25,7 @@ namespace vp {
 namespace {
 
 std::string BinDir() {
-    const std::string exe = win32::ExecutablePath();
-    return exe.substr(0, exe.find_last_of('\\') + 1);
+    return DirectoryOf(win32::ExecutablePath());
 }
 
 std::string UniqueName(const char* stem) {

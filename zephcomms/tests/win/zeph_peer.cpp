@@ -1,13 +1,18 @@
-// A second process for the comms library's tests: opens the blocks by name, as the proxy in the
-// game does, and reports what it sees on standard output, one line per finding.
+// A second process for the comms library's tests and the end-to-end scripts: opens the blocks by
+// name, as the proxy in the game does, and reports what it sees on standard output, one line per
+// finding.
 //
 //   zeph_peer dump             the 128 control bytes as hex
+//   zeph_peer clearnew         clears NewBitmap, as the proxy does when it takes a picture
 //   zeph_peer frame <station>  a proxy frame: writes its version and OnStationMode, then dumps
 //   zeph_peer watch            "ready", then waits until VextaActive is no longer 1 and dumps
 //   zeph_peer pictures <n>     "ready", then n times: waits for NewBitmap, checks the picture,
 //                              prints "picture <i> <rrggbb> uniform|mixed|unreadable", clears NewBitmap
+//   zeph_peer picture <file>   writes the picture block's BMP file image to a file
+//   zeph_peer named <name> <n> the first n bytes of any named block as hex
 //
-// Exit codes: 0 done, 2 usage, 3 a block could not be opened, 4 a wait timed out.
+// Exit codes: 0 done, 2 usage, 3 a block could not be opened, 4 a wait timed out or the picture
+// is not a readable BMP.
 #include "common/shared_layout.h"
 #include "win/named_view.h"
 
@@ -28,14 +33,28 @@ void Print(const std::string& line) {
     std::fflush(stdout);
 }
 
-void Dump(NamedView& control) {
+void Dump(NamedView& block, std::size_t n = zeph::kControlBlockSize) {
     std::string hex;
     char two[3];
-    for (std::size_t i = 0; i < zeph::kControlBlockSize; ++i) {
-        std::snprintf(two, sizeof two, "%02x", unsigned(control[i]));
+    for (std::size_t i = 0; i < n; ++i) {
+        std::snprintf(two, sizeof two, "%02x", unsigned(block[i]));
         hex += two;
     }
     Print(hex);
+}
+
+int WritePicture(const char* file) {
+    NamedView picture(zeph::kPictureBlockName);
+    if (!picture)
+        return 3;
+    const auto checked = zeph::CheckPicture(picture.view, picture.size);
+    if (!checked)
+        return 4;
+    FILE* out = std::fopen(file, "wb");
+    if (!out)
+        return 2;
+    const bool written = std::fwrite(picture.view, 1, checked->length, out) == checked->length;
+    return std::fclose(out) == 0 && written ? 0 : 2;
 }
 
 // Waits until `ready()` holds; false after the time limit.
@@ -71,6 +90,16 @@ int main(int argc, char** argv) {
     if (argc < 2)
         return 2;
     const std::string command = argv[1];
+    if (command == "picture" && argc == 3)
+        return WritePicture(argv[2]);
+    if (command == "named" && argc == 4) {
+        NamedView block(argv[2]);
+        const std::size_t n = std::strtoul(argv[3], nullptr, 10);
+        if (!block || block.size < n)
+            return 3;
+        Dump(block, n);
+        return 0;
+    }
     NamedView control(zeph::kControlBlockName);
     if (!control)
         return 3;
@@ -79,6 +108,8 @@ int main(int argc, char** argv) {
 
     if (command == "dump") {
         Dump(control);
+    } else if (command == "clearnew") {
+        control[kNewBitmap] = 0;
     } else if (command == "frame" && argc == 3) {
         auto* block = reinterpret_cast<zeph::ControlBlock*>(control.view);
         zeph::WriteVersionText(block->ZEPHVersion, block->ZEPHVersionEnd, zeph::kProxyVersion);

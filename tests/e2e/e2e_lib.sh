@@ -55,10 +55,19 @@ wintool() { timeout -k 2 60 "$WINE" "$VP_BIN_DIR/wintool.exe" "$@" </dev/null; }
 # vexta_dialog <command> <dialog title> <button> <what>: the main window's command opens the
 # dialog, the button closes it again; fails naming <what>.
 vexta_dialog() {
+    vexta_dialog_open "$1" "$2" "$4"
+    dialog_close "$2" "$3" "$4"
+}
+# vexta_dialog_open <command> <dialog title> <what>: the command opens the dialog, which is shown
+# (the system's file dialogs fill themselves in before they show).
+vexta_dialog_open() {
     wintool command "$VEXTA_TITLE" "$1"
-    wintool wait "$2" 10000 || e2e_fail "$4 did not open"
-    wintool answer "$2" "$3"
-    wintool gone "$2" 5000 || e2e_fail "$4 did not close on $3"
+    wintool visible "$2" yes 10000 || e2e_fail "$3 did not open"
+}
+# dialog_close <dialog title> <button> <what>: the button closes the dialog.
+dialog_close() {
+    wintool answer "$1" "$2"
+    wintool gone "$1" 5000 || e2e_fail "$3 did not close on $2"
 }
 
 # Milliseconds since vextapro was started.

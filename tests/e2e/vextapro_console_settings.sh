@@ -26,16 +26,6 @@ open(sys.argv[1], "wb").write(header + info + palette + pixels)
 PY
 GREEN_BMP=$(winpath "$E2E_DIR/green.bmp")
 
-# dialog_open <command> <title>: presses the button and waits for the dialog.
-dialog_open() {
-    wintool command "$VEXTA_TITLE" "$1"
-    wintool visible "$2" yes 10000 || e2e_fail "$1 did not open the dialog \"$2\""
-}
-# dialog_answer <title> ok|cancel
-dialog_answer() {
-    wintool answer "$1" "$2"
-    wintool gone "$1" 5000 || e2e_fail "$2 did not close the dialog \"$1\""
-}
 # spin_wait <name> <text>: the spin edit shows the text.
 spin_wait() {
     local limit=$(($(date +%s) + 5))
@@ -66,34 +56,34 @@ spin_wait seConsPosX 7
 spin_wait seConsPosY 11
 
 e2e_note "colour dialog: Cancel keeps the highlight colour, OK takes the text colour"
-dialog_open btnHighLightColor Color
+vexta_dialog_open btnHighLightColor Color "HighLight Color's colour dialog"
 [ "$(shown_rgb)" = 255,255,0 ] || e2e_fail "the colour dialog does not start at the highlight colour: $(shown_rgb)"
 wintool settext Color $COLOR_RED 1
-dialog_answer Color cancel
-dialog_open btnTextColor Color
+dialog_close Color cancel "the colour dialog"
+vexta_dialog_open btnTextColor Color "Text Color's colour dialog"
 wintool settext Color $COLOR_RED 18
 wintool settext Color $COLOR_GREEN 52
 wintool settext Color $COLOR_BLUE 86
-dialog_answer Color ok
+dialog_close Color ok "the colour dialog"
 # The redraw after the dialog hands opacity and position over.
 zeph_wait_byte $ALPHA 150 10 || e2e_fail "the typed opacity did not reach the overlay: $(zeph_byte $ALPHA)"
 [ "$(zeph_byte $POSX),$(zeph_byte $POSY)" = "7,11" ] || e2e_fail "the typed position did not reach the overlay"
 
 e2e_note "font dialog: size 12"
-dialog_open btnFont Font
+vexta_dialog_open btnFont Font "the font dialog"
 wintool choose Font $FONT_SIZE 12 || e2e_fail "the font dialog offers no size 12"
 face=$(wintool gettext Font $FONT_FACE | tr -d '\r')
 [ -n "$face" ] || e2e_fail "the font dialog shows no face"
-dialog_answer Font ok
+dialog_close Font ok "the font dialog"
 
 e2e_note "open dialog: the second background"
-dialog_open btnConsoleBMP Open
+vexta_dialog_open btnConsoleBMP Open "Console BMP's open dialog"
 [ "$(wintool gettext Open $FILE_TYPE | tr -d '\r')" = "BMP (256colors @ 256x256 pixels)" ] ||
     e2e_fail "the open dialog does not offer the bitmap filter"
 [ "$(wintool gettext Open $LOOK_IN | tr -d '\r')" = console_settings ] ||
     e2e_fail "the open dialog does not start in the program folder"
 wintool settext Open $FILE_NAME "$GREEN_BMP" || e2e_fail "the open dialog has no file name box"
-dialog_answer Open ok
+dialog_close Open ok "the open dialog"
 
 e2e_note "leaving the tab writes the settings"
 ini_has Console BMPTransperancy=150 && e2e_fail "the console settings were written before the tab was left"
@@ -109,7 +99,7 @@ e2e_note "the shown console has the new background and opening speed"
 wintool hookkey "$VEXTA_TITLE" $INSERT down ext
 zeph_wait_byte $ZEPH_VISIBLE 1 10 || e2e_fail "the Toggle Display key did not show the console"
 [ "$(zeph_byte $SPEED)" = 40 ] || e2e_fail "the typed opening speed was not handed over: $(zeph_byte $SPEED)"
-zeph_read picture "$(winpath "$E2E_DIR/shown.bmp")" || e2e_fail "the picture block holds no picture"
+zeph_peer picture "$(winpath "$E2E_DIR/shown.bmp")" || e2e_fail "the picture block holds no picture"
 read -r _ _ background < <(bmp_pixels "$E2E_DIR/shown.bmp" 20,200)
 [ "$background" = 1ea05a ] || e2e_fail "the console does not show the new background: $background"
 echo "PASS"

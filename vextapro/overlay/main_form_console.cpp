@@ -97,7 +97,8 @@ void TForm1::cbWideConsoleClick() {
     RedrawConsole();
 }
 
-// The in-flight opacity takes effect at once while in flight; docked the console stays opaque.
+// The in-flight opacity is handed over with the next redraw while in flight; docked the console
+// stays opaque.
 void TForm1::spedtTChange() {
     if (!Console.Docked)
         Console.Opacity = spedtT.Value();

@@ -6,17 +6,12 @@
 #include "ini_file.h"
 #include "settings_dialog.h"
 
+#include "common/http_get.h"
+
 #include <functional>
 #include <string>
 
 namespace vp {
-
-// What one HTTP client is told about the proxy; an empty server means no proxy.
-struct ProxyConfig {
-    std::string server;
-    int port = 0;
-    bool operator==(const ProxyConfig&) const = default;
-};
 
 class TfrmProxy final : public SettingsDialog {
 public:

@@ -1,0 +1,50 @@
+// One HTTP GET, as the programs' downloads need it: the port that portable code calls. The
+// Windows adapter goes through the system's HTTP stack (proxy, TLS and redirects come with it);
+// tests pass a fake. A call blocks the calling thread: the programs make it on a worker thread.
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <string>
+
+namespace vp {
+
+// The proxy one HTTP client is given; an empty server means no proxy (the system's own
+// internet settings apply then).
+struct ProxyConfig {
+    std::string server;
+    int port = 0;
+    bool operator==(const ProxyConfig&) const = default;
+};
+
+struct HttpRequest {
+    std::string url;
+    std::string userAgent;
+    std::string accept = "text/html, */*";
+    ProxyConfig proxy;
+    bool followRedirects = true;
+    bool http10 = false; // send HTTP/1.0 instead of HTTP/1.1
+    // A body longer than this is a failed download, not an out-of-memory.
+    std::size_t maxBodyBytes = 64u << 20;
+    // Connect, send and receive time-outs; a reply that stalls longer fails.
+    unsigned timeoutMs = 20000;
+};
+
+struct HttpResult {
+    bool ok = false;     // a complete 2xx reply within the cap
+    int status = 0;      // the HTTP status, 0 when none arrived
+    std::string body;    // the reply's body as received (bytes)
+    std::string error;   // why it failed, for a status text or a log line
+};
+
+// Progress of one transfer: `total` is the announced length, -1 when unknown. Returning false
+// cancels the transfer (the result is then a failure with the error "cancelled").
+using HttpProgress = std::function<bool(long long received, long long total)>;
+
+class HttpGet {
+public:
+    virtual ~HttpGet() = default;
+    virtual HttpResult Get(const HttpRequest& request, const HttpProgress& progress = {}) = 0;
+};
+
+} // namespace vp

@@ -31,10 +31,10 @@ struct HttpRequest {
 };
 
 struct HttpResult {
-    bool ok = false;     // a complete 2xx reply within the cap
-    int status = 0;      // the HTTP status, 0 when none arrived
-    std::string body;    // the reply's body as received (bytes)
-    std::string error;   // why it failed, for a status text or a log line
+    bool ok = false;   // a complete 2xx reply within the cap
+    int status = 0;    // the HTTP status, 0 when none arrived
+    std::string body;  // the reply's body as received (bytes)
+    std::string error; // why it failed, for a status text or a log line
 };
 
 // Progress of one transfer: `total` is the announced length, -1 when unknown. Returning false

@@ -178,11 +178,15 @@ std::string BoolText(bool b) {
 }
 
 namespace detail {
+namespace {
+unsigned char FoldAscii(char c) {
+    const auto u = static_cast<unsigned char>(c);
+    return static_cast<unsigned char>(u >= 'A' && u <= 'Z' ? u + ('a' - 'A') : u);
+}
+} // namespace
+
 int CompareNoCaseAscii(std::string_view a, std::string_view b) {
-    const auto fold = [](char c) {
-        const auto u = static_cast<unsigned char>(c);
-        return static_cast<unsigned char>(u >= 'A' && u <= 'Z' ? u + ('a' - 'A') : u);
-    };
+    const auto fold = FoldAscii;
     const std::size_t n = std::min(a.size(), b.size());
     for (std::size_t i = 0; i < n; ++i) {
         const unsigned char x = fold(a[i]);
@@ -191,6 +195,11 @@ int CompareNoCaseAscii(std::string_view a, std::string_view b) {
             return x < y ? -1 : 1;
     }
     return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
+}
+
+void AppendCompareNoCaseAsciiKey(std::string& keys, std::string_view s) {
+    for (char c : s)
+        keys += static_cast<char>(FoldAscii(c));
 }
 } // namespace detail
 

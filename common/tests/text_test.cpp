@@ -85,6 +85,53 @@ TEST(TextHelpers, CountAndPositions) {
     EXPECT_FALSE(AllCharsIn("01a3", kDigits));
 }
 
+// Sorting by keys gives CompareNoCase's order, natively and with the system's comparison.
+TEST(TextHelpers, CompareNoCaseKeysOrderAsTheComparisonDoes) {
+    const std::string texts[] = {"",
+                                 "a",
+                                 "A",
+                                 "ab",
+                                 "a-c",
+                                 "o'b",
+                                 "ob",
+                                 "Sector 1; Nav",
+                                 "Sector 10; Nav",
+                                 "sector 1; nav",
+                                 "-4.1 0.0",
+                                 "0.0 -4.1",
+                                 "Alpha; Nav 1;1.0",
+                                 "alpha; nav 1;2.0",
+                                 " x",
+                                 "x ",
+                                 "[a]",
+                                 "_a",
+                                 "a_",
+                                 "~",
+                                 "z",
+                                 "Z",
+                                 "a;b",
+                                 "a b",
+                                 "a.b",
+                                 "1",
+                                 "10",
+                                 "9",
+                                 "e",
+                                 "\xe9",
+                                 "E\xe9",
+                                 std::string("a\0b", 3)};
+    const auto key = [](const std::string& s) {
+        std::string k = "prefix kept|";
+        AppendCompareNoCaseKey(k, s);
+        EXPECT_EQ(k.rfind("prefix kept|", 0), 0u);
+        return k;
+    };
+    for (const auto& a : texts)
+        for (const auto& b : texts) {
+            const int byKey = key(a).compare(key(b));
+            EXPECT_EQ((byKey > 0) - (byKey < 0), CompareNoCase(a, b)) << "'" << a << "' / '" << b << "'";
+        }
+}
+
 TEST(TextHelpers, CuttingShortensTheText) {
     std::string s = "one;two;";
     EXPECT_EQ(CutUpTo(s, ';'), "one");

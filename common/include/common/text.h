@@ -64,6 +64,9 @@ std::string PadRight(char c, std::string_view s, int n);
 // characters). On Windows this is the system's locale comparison under the calling thread's
 // locale; elsewhere a byte-wise comparison with ASCII letters folded.
 int CompareNoCase(std::string_view a, std::string_view b);
+// A key whose plain byte order (std::string's comparison) is CompareNoCase's order, for sorting
+// many texts with one system call each instead of one per comparison. Appended to `keys`.
+void AppendCompareNoCaseKey(std::string& keys, std::string_view s);
 // The part of s before the first c; all of s when c does not occur.
 std::string CopyUpTo(std::string_view s, char c);
 // Returns CopyUpTo(s, c) and removes that part and the delimiter after it from s; s becomes empty
@@ -88,6 +91,7 @@ std::string BoolText(bool b);
 namespace detail {
 // The portable fallback of CompareNoCase, also used when the system comparison fails.
 int CompareNoCaseAscii(std::string_view a, std::string_view b);
+void AppendCompareNoCaseAsciiKey(std::string& keys, std::string_view s);
 } // namespace detail
 
 } // namespace vp

@@ -73,16 +73,23 @@ endfunction()
 
 # A GoogleTest program registered with CTest. Cross builds run it under Wine through the
 # toolchain's emulator; every test has a time limit so that a hung program cannot eat the run.
-#   vp_add_gtest(name SOURCES a.cpp ... [LIBS lib ...] [TIMEOUT s] [LABELS l ...])
+# HTTP_FIXTURE runs it between two fixture web servers (testbed/httpfixture/with-fixtures says
+# what it then finds in its environment).
+#   vp_add_gtest(name SOURCES a.cpp ... [LIBS lib ...] [TIMEOUT s] [LABELS l ...] [HTTP_FIXTURE])
 function(vp_add_gtest name)
-    cmake_parse_arguments(T "" "TIMEOUT" "SOURCES;LIBS;LABELS" ${ARGN})
+    cmake_parse_arguments(T "HTTP_FIXTURE" "TIMEOUT" "SOURCES;LIBS;LABELS" ${ARGN})
     if(NOT T_TIMEOUT)
         set(T_TIMEOUT 120)
     endif()
     add_executable(${name} ${T_SOURCES})
     vp_target_defaults(${name})
     target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gmock GTest::gtest_main)
-    add_test(NAME ${name} COMMAND ${name} --gtest_color=no)
+    if(T_HTTP_FIXTURE)
+        add_test(NAME ${name} COMMAND ${VP_ROOT}/testbed/httpfixture/with-fixtures ${CMAKE_BINARY_DIR}/fixtures/${name}
+                 -- ${CMAKE_CROSSCOMPILING_EMULATOR} $<TARGET_FILE:${name}> --gtest_color=no)
+    else()
+        add_test(NAME ${name} COMMAND ${name} --gtest_color=no)
+    endif()
     set_tests_properties(${name} PROPERTIES TIMEOUT ${T_TIMEOUT} LABELS "${T_LABELS}"
                          ENVIRONMENT "WINE_TIMEOUT=${T_TIMEOUT}")
 endfunction()

@@ -10,7 +10,7 @@
 namespace vp {
 
 // The proxy one HTTP client is given; an empty server means no proxy (the system's own
-// internet settings apply then).
+// internet settings apply then). Port 0 is the proxy protocol's default port.
 struct ProxyConfig {
     std::string server;
     int port = 0;
@@ -31,14 +31,16 @@ struct HttpRequest {
 };
 
 struct HttpResult {
-    bool ok = false;   // a complete 2xx reply within the cap
+    bool ok = false;   // a complete 2xx reply within the cap (a redirect not followed fails)
     int status = 0;    // the HTTP status, 0 when none arrived
     std::string body;  // the reply's body as received (bytes)
     std::string error; // why it failed, for a status text or a log line
 };
 
-// Progress of one transfer: `total` is the announced length, -1 when unknown. Returning false
-// cancels the transfer (the result is then a failure with the error "cancelled").
+// Progress of one transfer: called once with `received` 0 when the reply's head has arrived, then
+// after every piece of the body as it comes in. `total` is the announced length, -1 when unknown.
+// Returning false cancels the transfer (the result is then a failure with the error "cancelled").
+// A reply that stalls calls nothing until its time-out.
 using HttpProgress = std::function<bool(long long received, long long total)>;
 
 class HttpGet {

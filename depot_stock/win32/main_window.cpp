@@ -68,7 +68,7 @@ MainWindow::MainWindow(HINSTANCE instance) : instance_(instance) {
     wc.hIconSm = smallIcon_;
     RegisterClassExA(&wc);
     // Single border, system menu and minimize box.
-    const DWORD style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN;
+    const DWORD style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
     hwnd_ = CreateWindowExA(WS_EX_CONTROLPARENT, kDepotWindowClass, depot::kAddOnName, style, CW_USEDEFAULT,
                             CW_USEDEFAULT, 100, 100, nullptr, nullptr, instance, this);
     dpi_ = WindowDpi(hwnd_);
@@ -159,9 +159,9 @@ void MainWindow::BuildControls() {
     lblSector_ = AddLabel("", {291, 16, 130, 14});
     AddLabel("Access", {427, 16, 44, 14});
     lblAccess_ = AddLabel("", {471, 16, 140, 14});
-    AddLabel("Coordinates:", {243, 31, 70, 14});
-    lblCoord_ = AddLabel("0.0,0.0,0.0", {313, 31, 150, 14});
-    lblAFP_ = AddLabel("", {463, 31, 150, 14});
+    AddLabel("Coordinates:", {243, 31, 72, 14});
+    lblCoord_ = AddLabel("0.0,0.0,0.0", {317, 31, 108, 14});
+    lblAFP_ = AddLabel("", {427, 31, 188, 14});
     AddLabel("Modules = ", {243, 46, 60, 14});
     lblSize_ = AddLabel("", {303, 46, 40, 14});
     for (int i = 0; i < depot::kModuleSlots; ++i) {

@@ -121,7 +121,9 @@ TForm1::Snapshot TForm1::ReadInterface() {
 
 void TForm1::Poll() {
     const Snapshot in = ReadInterface();
-    hostProxy_ = {in.proxyUrl, in.proxyUrl.empty() ? 0 : std::atoi(in.proxyPort.c_str())};
+    // The host's proxy (a port that is no port number: the proxy's default port).
+    const int port = std::atoi(in.proxyPort.c_str());
+    hostProxy_ = {in.proxyUrl, in.proxyUrl.empty() || port < 0 || port > 65535 ? 0 : port};
     if (!RadioGroup2.enabled)
         FollowHostServer();
 

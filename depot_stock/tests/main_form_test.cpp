@@ -164,7 +164,7 @@ TEST_F(DepotStock, WritesNothingBeforeTheHostRunsAndRegistersWithinTwoPolls) {
     host.Poll();
     EXPECT_EQ(host.registered, std::vector<std::string>{kAddOnName}) << "listed by the host's next poll";
     EXPECT_EQ(Value(ap::kAddOnRegList), "Depot_Stock,");
-    Tick();
+    form->Timer1Timer();
     EXPECT_EQ(Value(ap::kAppReg), "") << "listed: no more requests";
 
     host.Start(); // a new host empties the list: the running add-on registers again

@@ -51,7 +51,8 @@ protected:
         // A clean interface and store; the add-on's primary server is the fixture.
         registry_.DeleteTree(ap::kInterfaceKey);
         registry_.DeleteTree(vp::depot::kDepotStockKey);
-        registry_.Write(vp::depot::kDepotStockKey, vp::depot::kPrimaryServerValue, "http://127.0.0.1:" + port);
+        registry_.Write(vp::depot::kDepotStockKey, vp::depot::kPrimaryServerValue,
+                        "http://127.0.0.1:" + port);
     }
     void TearDown() override {
         if (process_.hProcess) {
@@ -72,8 +73,9 @@ protected:
         ASSERT_TRUE(CreateProcessA(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr,
                                    ProgramFolder().c_str(), &si, &process_))
             << "cannot start depot_stock.exe";
-        ASSERT_TRUE(Within(20000, [] { return FindWindowA(vp::win32::kDepotWindowClass, "Depot_Stock") != nullptr; }))
-            << "the add-on's window did not appear";
+        ASSERT_TRUE(Within(20000, [] {
+            return FindWindowA(vp::win32::kDepotWindowClass, "Depot_Stock") != nullptr;
+        })) << "the add-on's window did not appear";
     }
     // Host polls every 200 ms until the condition holds; false after `timeoutMs`.
     bool Within(DWORD timeoutMs, const std::function<bool()>& condition, bool hostPolls = false) {
@@ -91,7 +93,8 @@ protected:
     // The host's polls until the add-on has published a new page.
     bool NextPage(DWORD timeoutMs = 5000) {
         const int before = host_.pages;
-        return Within(timeoutMs, [&] { return host_.pages > before; }, true);
+        return Within(
+            timeoutMs, [&] { return host_.pages > before; }, true);
     }
     std::string Key(const std::string& command) {
         const std::string typed = host_.Key(command);
@@ -106,7 +109,9 @@ protected:
     void StartWithInventory() {
         host_.Start("US");
         StartAddOn();
-        ASSERT_TRUE(Within(10000, [&] { return !host_.registered.empty(); }, true)) << "no registration";
+        ASSERT_TRUE(Within(
+            10000, [&] { return !host_.registered.empty(); }, true))
+            << "no registration";
         ASSERT_TRUE(Within(15000, [&] { return StoreHas("Alpha Core\\Rust Bucket", "Iron", "500,12"); }))
             << "the first download was not stored";
     }
@@ -161,7 +166,9 @@ TEST_F(DepotStockE2e, RegistersWalksToThePositionSearchesAndEndsWithTheHost) {
     EXPECT_EQ(Line(1), "Item Search:  All Items");
     EXPECT_EQ(Line(2), "Alpha Core");
     EXPECT_EQ(Line(3), "Beta Reach");
-    EXPECT_TRUE(Within(2000, [&] { return host_.released; }, true)) << "the top page releases";
+    EXPECT_TRUE(Within(
+        2000, [&] { return host_.released; }, true))
+        << "the top page releases";
 
     Key(ap::kDownList);
     EXPECT_EQ(host_.highlight, 2);
@@ -176,7 +183,8 @@ TEST_F(DepotStockE2e, RegistersWalksToThePositionSearchesAndEndsWithTheHost) {
     EXPECT_EQ(Line(2), "Sector:   Alpha Core");
     EXPECT_EQ(Line(8), "Module1:  Hangar");
     EXPECT_EQ(host_.highlight, 1);
-    EXPECT_EQ(Key(ap::kDownLevel), "/selvane  1200 -300 4500") << "what the down-level key types into the game";
+    EXPECT_EQ(Key(ap::kDownLevel), "/selvane  1200 -300 4500")
+        << "what the down-level key types into the game";
 
     host_.Chat("//=wAt");
     ASSERT_TRUE(NextPage());
@@ -186,7 +194,8 @@ TEST_F(DepotStockE2e, RegistersWalksToThePositionSearchesAndEndsWithTheHost) {
     EXPECT_TRUE(host_.Read(ap::kInput).empty()) << "the chat line is taken";
 
     host_.Stop();
-    EXPECT_EQ(WaitForSingleObject(process_.hProcess, 5000), WAIT_OBJECT_0) << "the add-on ends when the host goes";
+    EXPECT_EQ(WaitForSingleObject(process_.hProcess, 5000), WAIT_OBJECT_0)
+        << "the add-on ends when the host goes";
     DWORD code = 1;
     GetExitCodeProcess(process_.hProcess, &code);
     EXPECT_EQ(code, 0u);
@@ -223,7 +232,8 @@ TEST_F(DepotStockE2e, AFailedOrShortDownloadLeavesThePreviousInventory) {
 
     // The server well again: the next update replaces the inventory.
     Faults({});
-    std::ofstream(fixtureDir_ + "\\site\\database\\inventory\\depot_stk.txt", std::ios::binary | std::ios::trunc)
+    std::ofstream(fixtureDir_ + "\\site\\database\\inventory\\depot_stk.txt",
+                  std::ios::binary | std::ios::trunc)
         << "\"New Post\",7,0,Gamma Rim,1,2,3,public,Ammo:1 Fuel:2 Rep:3\r\nTin,1,c2\r\n\r\n";
     Key(ap::kCntrlDownLevel);
     Key(ap::kDownList);

@@ -104,6 +104,17 @@ function(vp_export_check target deffile)
     set_tests_properties(exports_${target}_${CMAKE_SYSTEM_PROCESSOR} PROPERTIES TIMEOUT 30)
 endfunction()
 
+# Checks that a binary imports only from the named DLLs (the system's own libraries).
+#   vp_import_check(target KERNEL32 USER32 ...)
+function(vp_import_check target)
+    if(NOT WIN32)
+        return()
+    endif()
+    add_test(NAME imports_${target}_${CMAKE_SYSTEM_PROCESSOR}
+             COMMAND ${VP_ROOT}/scripts/check-imports ${CMAKE_OBJDUMP} $<TARGET_FILE:${target}> ${ARGN})
+    set_tests_properties(imports_${target}_${CMAKE_SYSTEM_PROCESSOR} PROPERTIES TIMEOUT 30)
+endfunction()
+
 # A script test (end-to-end under Wine, or a driver of a real program). The script gets the
 # build's paths through the environment.
 #   vp_add_script_test(name SCRIPT path [ARGS ...] [TIMEOUT s] [ENV K=V ...])

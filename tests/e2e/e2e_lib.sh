@@ -151,9 +151,11 @@ print(w, abs(h), *out)
 PY
 }
 
-# console_match <frame.bmp> <picture.bmp> <x> <y>: the percentage of the console picture's
-# visible pixels (the left 256 x 256, the key colour RGB(1,1,1) left out; every 8th pixel each
-# way) that the game's frame shows at (x + px, y + py), each channel within 3.
+# console_match <frame.bmp> <picture.bmp> <x> <y> [<scene.bmp> <opacity>]: the percentage of the
+# console picture's visible pixels (the left 256 x 256, the key colour RGB(1,1,1) left out; every
+# 8th pixel each way) that the game's frame shows at (x + px, y + py), each channel within 3; or,
+# with a scene and an opacity (0-255), blended over the scene's pixel with that opacity, each
+# channel within 6.
 console_match() {
     python3 - "$@" <<'PY'
 import struct, sys
@@ -171,6 +173,7 @@ def load(path):
 
 frame, picture = load(sys.argv[1]), load(sys.argv[2])
 x0, y0 = int(sys.argv[3]), int(sys.argv[4])
+scene, alpha = (load(sys.argv[5]), int(sys.argv[6])) if len(sys.argv) > 6 else (None, 255)
 total = matched = 0
 for py in range(0, 256, 8):
     for px in range(0, 256, 8):
@@ -179,18 +182,26 @@ for py in range(0, 256, 8):
             continue
         total += 1
         got = frame(x0 + px, y0 + py)
-        matched += all(abs(a - b) <= 3 for a, b in zip(want, got))
+        if scene:
+            under = scene(x0 + px, y0 + py)
+            want = [(alpha * a + (255 - alpha) * b) / 255 for a, b in zip(want, under)]
+        matched += all(abs(a - b) <= (6 if scene else 3) for a, b in zip(want, got))
 print(100 * matched // max(total, 1))
 PY
 }
 
 # ---- the stand-in game -----------------------------------------------------------------------
-# e2e_start_game [args...]: the stand-in game with the d3d8 proxy beside it, in $E2E_DIR/game,
-# with named events of its own; waits for its window ($GAME_WID).
+# e2e_start_game [args...]: the stand-in game with the d3d8 proxy beside it, in $E2E_DIR/game (or,
+# as it is, in the folder E2E_GAME_FOLDER names: a game folder set up by the installer), with
+# named events of its own; waits for its window ($GAME_WID).
 e2e_start_game() {
-    GAME_DIR="$E2E_DIR/game"
-    mkdir -p "$GAME_DIR"
-    cp "$VP_BIN_DIR/starlane.exe" "$VP_BIN_DIR/d3d8.dll" "$GAME_DIR/"
+    if [ -n "${E2E_GAME_FOLDER:-}" ]; then
+        GAME_DIR=$E2E_GAME_FOLDER
+    else
+        GAME_DIR="$E2E_DIR/game"
+        mkdir -p "$GAME_DIR"
+        cp "$VP_BIN_DIR/starlane.exe" "$VP_BIN_DIR/d3d8.dll" "$GAME_DIR/"
+    fi
     GAME_EVENTS="Starlane.$(basename "$E2E_DIR")"
     GAME_SHOTS=0
     local overrides=$WINEDLLOVERRIDES

@@ -7,8 +7,9 @@
 ; photos beside themselves, so they go to %LOCALAPPDATA%\Programs\Vexta Pro, not Program Files.
 ; d3d8.dll goes into the game's folder, in the architecture of the game's starlane.exe (the game
 ; is a 32-bit program whichever package runs the tools); a d3d8.dll of someone else's that is
-; there is kept as d3d8.dll.before-vextapro and put back by the uninstaller. A game folder that
-; needs administrator rights gets a message and an elevated step for that one file.
+; there is kept as d3d8.dll.before-vextapro and put back by the uninstaller, or by a later setup
+; that places d3d8.dll in another folder. A game folder that needs administrator rights gets a
+; message and an elevated step for that one file.
 ;
 ; Command line, for unattended installs and the tests:
 ;   setup.exe /S [/GAMEDIR=<game folder>] [/NOGAME] [/D=<install folder>]   (/D= last, unquoted)
@@ -190,6 +191,42 @@ FunctionEnd
 
 ; ---- the game's d3d8.dll --------------------------------------------------------------------------
 
+; Puts the game's folder back as it was: our d3d8.dll removed, the saved one renamed back. Leaves
+; "1" on success, "0" when the folder refused a step.
+!macro RESTORE_PROXY_HERE un
+Function ${un}RestoreProxyHere
+    ${If} ${FileExists} "$GameDir\${PROXY}"
+        Push "$GameDir\${PROXY}"
+        Call ${un}IsOurProxy
+        Pop $0
+        ${If} $0 == "0"
+            ; Someone else's file took the place of ours since: it stays, and so does the saved one.
+            DetailPrint "$GameDir\${PROXY} is no longer ours: left as it is"
+            Push "1"
+            Return
+        ${EndIf}
+        ClearErrors
+        Delete "$GameDir\${PROXY}"
+        ${If} ${Errors}
+            Push "0"
+            Return
+        ${EndIf}
+    ${EndIf}
+    ${If} ${FileExists} "$GameDir\${PROXY_SAVED}"
+        ClearErrors
+        Rename "$GameDir\${PROXY_SAVED}" "$GameDir\${PROXY}"
+        ${If} ${Errors}
+            Push "0"
+            Return
+        ${EndIf}
+        DetailPrint "Put back the game's own ${PROXY} in $GameDir"
+    ${EndIf}
+    Push "1"
+FunctionEnd
+!macroend
+!insertmacro RESTORE_PROXY_HERE ""
+!insertmacro RESTORE_PROXY_HERE "un."
+
 ; The machine of $GameDir\starlane.exe: "win64", "win32", or "" when there is none or it is not a
 ; Windows program.
 Function GameArchitecture
@@ -295,6 +332,25 @@ Function PlaceProxy
         StrCpy $Failed "1"
         DetailPrint "${PROXY} could not be placed in $GameDir"
         MessageBox MB_OK|MB_ICONSTOP "${PROXY} could not be placed in $GameDir.$\r$\n$\r$\n${PRODUCT} is installed, but its console does not show in the game until ${PROXY} is there: copy it from $R9 into the game's folder, or run this setup again." /SD IDOK
+    ${EndIf}
+FunctionEnd
+
+; When d3d8.dll goes to another game folder than last time, the old folder is put back as it was.
+Function LeaveOldGameFolder
+    ReadRegStr $R8 HKCU "${SETUP_KEY}" "ProxyFolder"
+    ${If} $R8 == ""
+    ${OrIf} $R8 == $GameDir
+        Return
+    ${EndIf}
+    Push $GameDir
+    StrCpy $GameDir $R8
+    Call RestoreProxyHere
+    Pop $0
+    Pop $GameDir
+    ${If} $0 == "1"
+        DeleteRegValue HKCU "${SETUP_KEY}" "ProxyFolder"
+    ${Else}
+        MessageBox MB_OK|MB_ICONEXCLAMATION "The game's folder used before, $R8, could not be put back as it was.$\r$\n$\r$\nDelete ${PROXY} there, and rename ${PROXY_SAVED} (if it is there) to ${PROXY}." /SD IDOK
     ${EndIf}
 FunctionEnd
 
@@ -433,6 +489,7 @@ Section "Vexta Pro"
 
     ${If} $PlaceGame == "1"
         WriteRegStr HKCU "${SETUP_KEY}" "GameFolder" $GameDir
+        Call LeaveOldGameFolder
         Call PlaceProxy
     ${EndIf}
     ${If} $Failed == "1"
@@ -441,38 +498,6 @@ Section "Vexta Pro"
 SectionEnd
 
 ; ---- uninstaller --------------------------------------------------------------------------------
-
-; Puts the game's folder back as it was: our d3d8.dll removed, the saved one renamed back. Leaves
-; "1" on success, "0" when the folder refused a step.
-Function un.RestoreProxyHere
-    ${If} ${FileExists} "$GameDir\${PROXY}"
-        Push "$GameDir\${PROXY}"
-        Call un.IsOurProxy
-        Pop $0
-        ${If} $0 == "0"
-            ; Someone else's file took the place of ours since: it stays, and so does the saved one.
-            DetailPrint "$GameDir\${PROXY} is no longer ours: left as it is"
-            Push "1"
-            Return
-        ${EndIf}
-        ClearErrors
-        Delete "$GameDir\${PROXY}"
-        ${If} ${Errors}
-            Push "0"
-            Return
-        ${EndIf}
-    ${EndIf}
-    ${If} ${FileExists} "$GameDir\${PROXY_SAVED}"
-        ClearErrors
-        Rename "$GameDir\${PROXY_SAVED}" "$GameDir\${PROXY}"
-        ${If} ${Errors}
-            Push "0"
-            Return
-        ${EndIf}
-        DetailPrint "Put back the game's own ${PROXY} in $GameDir"
-    ${EndIf}
-    Push "1"
-FunctionEnd
 
 Function un.RestoreProxy
     StrCpy $0 "${GAME_WINDOW}"

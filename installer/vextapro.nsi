@@ -12,7 +12,7 @@
 ; message and an elevated step for that one file.
 ;
 ; Command line, for unattended installs and the tests:
-;   setup.exe /S [/GAMEDIR=<game folder>] [/NOGAME] [/D=<install folder>]   (/D= last, unquoted)
+;   setup.exe /S [/GAMEDIR="<game folder>"] [/NOGAME] [/D=<install folder>]   (/D= last, unquoted)
 ;     without /GAMEDIR= the remembered game folder is used, if there is one; /NOGAME places no
 ;     d3d8.dll. Exit code 0 done, 2 cancelled or d3d8.dll not placed (the rest is installed).
 ;   Uninstall.exe /S [/PURGE]: /PURGE also removes vextapro.ini, Data\, Log\, Photo\, Macro\,
@@ -56,6 +56,7 @@ VIAddVersionKey "LegalCopyright" "Copyright (C) The Vexta Pro developers"
 !include MUI2.nsh
 !include LogicLib.nsh
 !include FileFunc.nsh
+!include WordFunc.nsh
 !include nsDialogs.nsh
 !include WinMessages.nsh
 
@@ -64,6 +65,7 @@ Var PlaceGame ; 1: place d3d8.dll in it
 Var ProxyOnly ; 1: this run is the elevated step for d3d8.dll alone
 Var Purge     ; uninstall: 1 removes the pilot's settings and data too
 Var Failed    ; a step the pilot must hear about failed (exit code 2)
+Var Params    ; the command line's parameters
 Var Dialog
 Var GameCheck
 Var GameText
@@ -169,18 +171,21 @@ FunctionEnd
 !insertmacro RUN_ELEVATED ""
 !insertmacro RUN_ELEVATED "un."
 
-; Reads /GAMEDIR= and /PROXYONLY from the command line.
+; Reads the parameters into $Params, and /GAMEDIR= and /PROXYONLY from them. A path is taken in
+; both quoted forms, /GAMEDIR="C:\a b" and "/GAMEDIR=C:\a b" (as programs quote an argument).
 !macro READ_OPTIONS un
 Function ${un}ReadOptions
-    ${GetParameters} $R0
+    ${GetParameters} $Params
+    ${WordReplace} $Params '"/GAMEDIR=' '/GAMEDIR="' "+" $Params
+    ${WordReplace} $Params '"/PROXYFROM=' '/PROXYFROM="' "+" $Params
     ClearErrors
-    ${GetOptions} $R0 "/GAMEDIR=" $R1
+    ${GetOptions} $Params "/GAMEDIR=" $R1
     ${IfNot} ${Errors}
         StrCpy $GameDir $R1
         StrCpy $PlaceGame "1"
     ${EndIf}
     ClearErrors
-    ${GetOptions} $R0 "/PROXYONLY" $R1
+    ${GetOptions} $Params "/PROXYONLY" $R1
     ${IfNot} ${Errors}
         StrCpy $ProxyOnly "1"
     ${EndIf}
@@ -319,7 +324,7 @@ Function PlaceProxy
     Pop $0
     ${If} $0 == "0"
         MessageBox MB_OKCANCEL|MB_ICONINFORMATION "The game's folder $GameDir needs administrator rights to change.$\r$\n$\r$\nWindows will now ask for them, for placing ${PROXY} there and nothing else." /SD IDOK IDCANCEL not_elevated
-        Push '/S /PROXYONLY "/GAMEDIR=$GameDir" "/PROXYFROM=$R9"'
+        Push '/S /PROXYONLY /GAMEDIR="$GameDir" /PROXYFROM="$R9"'
         Call RunElevated
         Push "$GameDir\${PROXY}"
         Call IsOurProxy
@@ -363,15 +368,14 @@ Function .onInit
         StrCpy $PlaceGame "1"
     ${EndIf}
     Call ReadOptions
-    ${GetParameters} $R0
     ClearErrors
-    ${GetOptions} $R0 "/NOGAME" $R1
+    ${GetOptions} $Params "/NOGAME" $R1
     ${IfNot} ${Errors}
         StrCpy $PlaceGame "0"
     ${EndIf}
     ${If} $ProxyOnly == "1"
         ; The elevated step: d3d8.dll alone, then done.
-        ${GetOptions} $R0 "/PROXYFROM=" $R9
+        ${GetOptions} $Params "/PROXYFROM=" $R9
         Call PlaceProxyHere
         Pop $0
         ${If} $0 == "0"
@@ -509,7 +513,7 @@ Function un.RestoreProxy
         Pop $0
         ${If} $0 == "0"
             MessageBox MB_OKCANCEL|MB_ICONINFORMATION "The game's folder $GameDir needs administrator rights to change.$\r$\n$\r$\nWindows will now ask for them, for putting the game's ${PROXY} back and nothing else." /SD IDOK IDCANCEL not_elevated
-            Push '/S /PROXYONLY "/GAMEDIR=$GameDir" _?=$INSTDIR'
+            Push '/S /PROXYONLY /GAMEDIR="$GameDir" _?=$INSTDIR'
             Call un.RunElevated
         not_elevated:
             StrCpy $0 "1"
@@ -535,13 +539,12 @@ FunctionEnd
 
 Function un.onInit
     StrCpy $Purge "0"
-    ${GetParameters} $R0
+    Call un.ReadOptions
     ClearErrors
-    ${GetOptions} $R0 "/PURGE" $R1
+    ${GetOptions} $Params "/PURGE" $R1
     ${IfNot} ${Errors}
         StrCpy $Purge "1"
     ${EndIf}
-    Call un.ReadOptions
     ${If} $ProxyOnly == "1"
         Call un.RestoreProxyHere
         Pop $0

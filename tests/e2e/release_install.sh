@@ -12,7 +12,7 @@
 . "$(dirname "$0")/release_lib.sh"
 release_setup release_install
 
-GAME=$E2E_DIR/game
+GAME="$E2E_DIR/Star lane" # (passed as "/GAMEDIR=...", as programs quote an argument)
 INST=$E2E_DIR/VextaPro
 mkdir -p "$GAME"
 cp "$VP_BIN_DIR/starlane.exe" "$GAME/"

@@ -190,6 +190,19 @@ print(100 * matched // max(total, 1))
 PY
 }
 
+# x_window <name regex> <timeout_s>: the X id of the first window of that name, once there is one.
+# xdotool's own waiting search gives up when a window goes away while it looks (BadWindow, as
+# when a program is starting): it is asked again.
+x_window() {
+    local limit=$(($(date +%s) + $2)) id
+    while :; do
+        id=$(xdotool search --name "$1" 2>/dev/null | head -1)
+        [ -n "$id" ] && { echo "$id"; return 0; }
+        [ "$(date +%s)" -lt "$limit" ] || return 1
+        sleep 0.1
+    done
+}
+
 # ---- the stand-in game -----------------------------------------------------------------------
 # e2e_start_game [args...]: the stand-in game with the d3d8 proxy beside it, in $E2E_DIR/game (or,
 # as it is, in the folder E2E_GAME_FOLDER names: a game folder set up by the installer), with
@@ -208,7 +221,7 @@ e2e_start_game() {
     export WINEDLLOVERRIDES="d3d8=n,b;$overrides"
     e2e_start "$GAME_DIR/starlane.exe" --events "$GAME_EVENTS" --out shot "$@"
     export WINEDLLOVERRIDES=$overrides
-    GAME_WID=$(timeout 30 xdotool search --sync --name '^Starlane$' | head -1)
+    GAME_WID=$(x_window '^Starlane$' 30)
     [ -n "$GAME_WID" ] || e2e_fail "the game showed no window"
 }
 # game_capture <name>: the game's next frame as $E2E_DIR/<name>.bmp.
@@ -223,7 +236,7 @@ e2e_start_focus_window() {
     mkdir -p "$E2E_DIR/game"
     cp "$VP_BIN_DIR/titled_window.exe" "$E2E_DIR/game/"
     e2e_start "$E2E_DIR/game/titled_window.exe" Starlane $((${WINE_TIMEOUT:-90} * 1000))
-    GAME_WID=$(timeout 30 xdotool search --sync --name '^Starlane$' | head -1)
+    GAME_WID=$(x_window '^Starlane$' 30)
     [ -n "$GAME_WID" ] || e2e_fail "the window titled Starlane did not show"
 }
 # game_keys <key...>: real X keystrokes (xdotool names) into the game. The game's window is raised

@@ -75,6 +75,7 @@ vp_deps() {
     command -v fold >/dev/null || need+=(coreutils)
     [ -x /usr/bin/time ] || need+=(time)
     [ -f /usr/src/googletest/CMakeLists.txt ] || need+=(googletest)
+    command -v makensis >/dev/null || need+=(nsis)
     if [ ${#need[@]} -gt 0 ]; then
         vp_say "installing: ${need[*]}"
         local sudo=""
@@ -105,6 +106,30 @@ vp_build() {
         rm -rf "$VP_ROOT/dist/$arch"
         cmake --install "$dir" --prefix "$VP_ROOT/dist/$arch" >/dev/null || return 1
     fi
+}
+
+# ---- the release: installer and zip -------------------------------------------------------------
+# vp_package <win64|win32>: dist/<name>-setup.exe and dist/<name>.zip from the release folder
+# dist/<arch>/ (the names and the version come from the build: build/<arch>/release.env). The
+# installer carries the d3d8.dll of both architectures, so both release folders must be built.
+vp_package() {
+    local arch=$1 env="$VP_ROOT/build/$1/release.env"
+    [ -f "$env" ] || { echo "no $env: build $arch first" >&2; return 1; }
+    local VP_FILE_VERSION VP_RELEASE_VERSION VP_RELEASE_NAME
+    # shellcheck source=/dev/null
+    . "$env"
+    local d
+    for d in win32 win64; do
+        [ -f "$VP_ROOT/dist/$d/d3d8.dll" ] || { echo "no dist/$d/d3d8.dll: build $d first" >&2; return 1; }
+    done
+    rm -f "$VP_ROOT"/dist/VextaPro-*-"$arch"-setup.exe "$VP_ROOT"/dist/VextaPro-*-"$arch".zip
+    makensis -V2 -WX -DARCH="$arch" -DVERSION="$VP_RELEASE_VERSION" -DFILE_VERSION="$VP_FILE_VERSION" \
+        -DDIST="$VP_ROOT/dist/$arch" -DDIST32="$VP_ROOT/dist/win32" -DDIST64="$VP_ROOT/dist/win64" \
+        -DSOURCE="$VP_ROOT" -DOUTFILE="$VP_ROOT/dist/$VP_RELEASE_NAME-setup.exe" \
+        "$VP_ROOT/installer/vextapro.nsi" || return 1
+    python3 "$VP_ROOT/scripts/make-release-zip.py" "$VP_ROOT/dist/$arch" "$VP_ROOT/installer/zip-readme.txt" \
+        "$VP_ROOT/dist/$VP_RELEASE_NAME.zip" "$VP_RELEASE_NAME" || return 1
+    echo "dist/$VP_RELEASE_NAME-setup.exe, dist/$VP_RELEASE_NAME.zip"
 }
 
 # ---- the Wine session: one Xvfb and one prefix per run, stopped by process id ----------------

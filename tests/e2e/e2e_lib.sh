@@ -151,9 +151,11 @@ print(w, abs(h), *out)
 PY
 }
 
-# console_match <frame.bmp> <picture.bmp> <x> <y>: the percentage of the console picture's
-# visible pixels (the left 256 x 256, the key colour RGB(1,1,1) left out; every 8th pixel each
-# way) that the game's frame shows at (x + px, y + py), each channel within 3.
+# console_match <frame.bmp> <picture.bmp> <x> <y> [<scene.bmp> <opacity>]: the percentage of the
+# console picture's visible pixels (the left 256 x 256, the key colour RGB(1,1,1) left out; every
+# 8th pixel each way) that the game's frame shows at (x + px, y + py), each channel within 3; or,
+# with a scene and an opacity (0-255), blended over the scene's pixel with that opacity, each
+# channel within 6.
 console_match() {
     python3 - "$@" <<'PY'
 import struct, sys
@@ -171,6 +173,7 @@ def load(path):
 
 frame, picture = load(sys.argv[1]), load(sys.argv[2])
 x0, y0 = int(sys.argv[3]), int(sys.argv[4])
+scene, alpha = (load(sys.argv[5]), int(sys.argv[6])) if len(sys.argv) > 6 else (None, 255)
 total = matched = 0
 for py in range(0, 256, 8):
     for px in range(0, 256, 8):
@@ -179,25 +182,46 @@ for py in range(0, 256, 8):
             continue
         total += 1
         got = frame(x0 + px, y0 + py)
-        matched += all(abs(a - b) <= 3 for a, b in zip(want, got))
+        if scene:
+            under = scene(x0 + px, y0 + py)
+            want = [(alpha * a + (255 - alpha) * b) / 255 for a, b in zip(want, under)]
+        matched += all(abs(a - b) <= (6 if scene else 3) for a, b in zip(want, got))
 print(100 * matched // max(total, 1))
 PY
 }
 
+# x_window <name regex> <timeout_s>: the X id of the first window of that name, once there is one.
+# xdotool's own waiting search gives up when a window goes away while it looks (BadWindow, as
+# when a program is starting): it is asked again.
+x_window() {
+    local limit=$(($(date +%s) + $2)) id
+    while :; do
+        id=$(xdotool search --name "$1" 2>/dev/null | head -1)
+        [ -n "$id" ] && { echo "$id"; return 0; }
+        [ "$(date +%s)" -lt "$limit" ] || return 1
+        sleep 0.1
+    done
+}
+
 # ---- the stand-in game -----------------------------------------------------------------------
-# e2e_start_game [args...]: the stand-in game with the d3d8 proxy beside it, in $E2E_DIR/game,
-# with named events of its own; waits for its window ($GAME_WID).
+# e2e_start_game [args...]: the stand-in game with the d3d8 proxy beside it, in $E2E_DIR/game (or,
+# as it is, in the folder E2E_GAME_FOLDER names: a game folder set up by the installer), with
+# named events of its own; waits for its window ($GAME_WID).
 e2e_start_game() {
-    GAME_DIR="$E2E_DIR/game"
-    mkdir -p "$GAME_DIR"
-    cp "$VP_BIN_DIR/starlane.exe" "$VP_BIN_DIR/d3d8.dll" "$GAME_DIR/"
+    if [ -n "${E2E_GAME_FOLDER:-}" ]; then
+        GAME_DIR=$E2E_GAME_FOLDER
+    else
+        GAME_DIR="$E2E_DIR/game"
+        mkdir -p "$GAME_DIR"
+        cp "$VP_BIN_DIR/starlane.exe" "$VP_BIN_DIR/d3d8.dll" "$GAME_DIR/"
+    fi
     GAME_EVENTS="Starlane.$(basename "$E2E_DIR")"
     GAME_SHOTS=0
     local overrides=$WINEDLLOVERRIDES
     export WINEDLLOVERRIDES="d3d8=n,b;$overrides"
     e2e_start "$GAME_DIR/starlane.exe" --events "$GAME_EVENTS" --out shot "$@"
     export WINEDLLOVERRIDES=$overrides
-    GAME_WID=$(timeout 30 xdotool search --sync --name '^Starlane$' | head -1)
+    GAME_WID=$(x_window '^Starlane$' 30)
     [ -n "$GAME_WID" ] || e2e_fail "the game showed no window"
 }
 # game_capture <name>: the game's next frame as $E2E_DIR/<name>.bmp.
@@ -212,7 +236,7 @@ e2e_start_focus_window() {
     mkdir -p "$E2E_DIR/game"
     cp "$VP_BIN_DIR/titled_window.exe" "$E2E_DIR/game/"
     e2e_start "$E2E_DIR/game/titled_window.exe" Starlane $((${WINE_TIMEOUT:-90} * 1000))
-    GAME_WID=$(timeout 30 xdotool search --sync --name '^Starlane$' | head -1)
+    GAME_WID=$(x_window '^Starlane$' 30)
     [ -n "$GAME_WID" ] || e2e_fail "the window titled Starlane did not show"
 }
 # game_keys <key...>: real X keystrokes (xdotool names) into the game. The game's window is raised

@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # The hook library keeps reporting after the system removed its hook: SelHook.dll's thread is made
-# to stall past the hook time-out (the event "SelHook.stall"; its hook is then removed as the
-# system removes a hook that timed out). It notices the stall and installs the hook again: Insert
-# pressed in the game afterwards still shows the console.
+# to stall past the hook time-out (the test build of the library, selhook_stall/SelHook.dll, has
+# the event "SelHook.stall"; its hook is then removed as the system removes a hook that timed
+# out). It notices the stall and installs the hook again: Insert pressed in the game afterwards
+# still shows the console.
 . "$(dirname "$0")/e2e_lib.sh"
 e2e_setup hook_reinstalled
+cp "$VP_BIN_DIR/selhook_stall/SelHook.dll" "$E2E_DIR/"
 e2e_ini '[Console]' DebugState=0
 
 e2e_start_vextapro

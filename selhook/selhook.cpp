@@ -1,4 +1,4 @@
-// SelHook.dll, the stand-in for the outside keyboard-hook library (tests and demo only).
+// SelHook.dll, the keyboard-hook library that the tray program loads from its own folder.
 //
 // HookOn starts a thread of its own that installs a low-level keyboard hook and runs a message
 // loop. The hook procedure only notes the event in the thread's own queue and returns at once;
@@ -8,12 +8,15 @@
 //
 // The system removes a low-level hook without notice when its thread fails to answer within
 // the hook time-out. The loop wakes at least every 100 ms; a longer gap means the thread was held
-// up, and the hook is installed again (harmless when it was not removed).
+// up, and the hook is installed again (harmless when it was not removed). A hook that could not
+// be installed is tried again at every beat.
 //
-// For the tests: setting the event "SelHook.stall" makes the thread, after its next report,
-// behave as a thread that stops answering — its hook is removed as the system would remove it
-// (the library's own record keeps the old handle) and it sleeps past the time-out.
+// The test build only (SELHOOK_TEST_STALL): setting the event "SelHook.stall" makes the thread,
+// after its next report, behave as a thread that stops answering — its hook is removed as the
+// system would remove it (the library's own record keeps the old handle) and it sleeps past the
+// time-out. The shipped library has no such event.
 #include "key_flags.h"
+#include "trace.h"
 
 #include "common/win32/named_mapping.h"
 
@@ -23,6 +26,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <cwchar>
+#include <string>
 
 namespace {
 
@@ -40,7 +44,6 @@ constexpr DWORD kStartWaitMs = 5000;
 struct Library {
     HANDLE thread = nullptr;
     DWORD threadId = 0;
-    HANDLE ready = nullptr;
 };
 Library g_library; // touched only by HookOn and HookOff, on the caller's thread
 
@@ -104,27 +107,41 @@ public:
     void Run(HANDLE ready) {
         MSG msg;
         PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE); // the thread's queue exists from here on
+#ifdef SELHOOK_TEST_STALL
         stall_ = CreateEventA(nullptr, FALSE, FALSE, kStallEventName);
+#endif
         Install();
-        SetTimer(nullptr, 0, kBeatMs, nullptr);
+        const UINT_PTR beat = SetTimer(nullptr, 0, kBeatMs, nullptr);
         SetEvent(ready);
         DWORD lastBeat = GetTickCount();
         while (GetMessageA(&msg, nullptr, 0, 0) > 0) {
             const DWORD now = GetTickCount();
-            if (now - lastBeat >= stallLimitMs_)
-                Install(); // held up for longer than the time-out: the system may have dropped us
+            if (now - lastBeat >= stallLimitMs_) {
+                // Held up for longer than the time-out: the system may have dropped the hook.
+                selhook::Trace("Hook thread held up for " + std::to_string(now - lastBeat) +
+                               " ms; hook installed again.");
+                Install();
+            } else if (!hook_) {
+                Install();
+            }
             lastBeat = now;
             if (msg.hwnd == nullptr && msg.message == kKeyEvent) {
                 Report(reinterpret_cast<HWND>(msg.wParam), static_cast<std::uint32_t>(msg.lParam));
+#ifdef SELHOOK_TEST_STALL
                 StallIfAsked();
+#endif
             } else {
                 DispatchMessageA(&msg);
             }
         }
-        if (hook_)
-            UnhookWindowsHookEx(hook_);
+        if (beat)
+            KillTimer(nullptr, beat);
+        if (hook_ && UnhookWindowsHookEx(hook_))
+            selhook::Trace("Keyboard hook removed.");
+#ifdef SELHOOK_TEST_STALL
         if (stall_)
             CloseHandle(stall_);
+#endif
     }
 
 private:
@@ -132,11 +149,18 @@ private:
     // since hook calls reach this thread only while it waits for messages.
     void Install() {
         HHOOK fresh = SetWindowsHookExA(WH_KEYBOARD_LL, LowLevelKeyboard, module_, 0);
-        if (!fresh)
+        if (!fresh) {
+            if (!installFailed_) // said once; the loop tries again at every beat
+                selhook::Trace("Keyboard hook not installed, error " + std::to_string(GetLastError()) + ".");
+            installFailed_ = true;
             return;
+        }
         if (hook_)
             UnhookWindowsHookEx(hook_);
+        else
+            selhook::Trace("Keyboard hook installed.");
         hook_ = fresh;
+        installFailed_ = false;
     }
 
     void Report(HWND foreground, std::uint32_t packed) {
@@ -155,6 +179,7 @@ private:
                          static_cast<LPARAM>(flags));
     }
 
+#ifdef SELHOOK_TEST_STALL
     // The gap shows at the next wake-up.
     void StallIfAsked() {
         if (!stall_ || WaitForSingleObject(stall_, 0) != WAIT_OBJECT_0)
@@ -163,23 +188,32 @@ private:
             UnhookWindowsHookEx(hook_); // as the system does; hook_ keeps the stale handle
         Sleep(stallLimitMs_ + kBeatMs);
     }
+    HANDLE stall_ = nullptr;
+#endif
 
     HMODULE module_;
     DWORD stallLimitMs_;
     HHOOK hook_ = nullptr;
-    HANDLE stall_ = nullptr;
+    bool installFailed_ = false;
     selhook::KeyFlagsTracker tracker_;
 };
 
+// `ready` is the thread's own handle of the start event: it closes it.
 DWORD WINAPI HookThreadMain(void* ready) {
     // The thread holds the library loaded while it runs, even if its host frees it too early.
     HMODULE module = nullptr;
-    GetModuleHandleExA(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS, reinterpret_cast<LPCSTR>(&HookThreadMain),
-                       &module);
+    if (!GetModuleHandleExA(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS, reinterpret_cast<LPCSTR>(&HookThreadMain),
+                            &module)) {
+        selhook::Trace("Keyboard hook thread could not hold the library, error " +
+                       std::to_string(GetLastError()) + ".");
+        CloseHandle(static_cast<HANDLE>(ready)); // HookOn sees the thread end
+        return 1;
+    }
     {
         HookThread thread(module);
         thread.Run(static_cast<HANDLE>(ready));
     }
+    CloseHandle(static_cast<HANDLE>(ready));
     FreeLibraryAndExitThread(module, 0);
 }
 
@@ -191,26 +225,41 @@ extern "C" {
 void WINAPI HookOn() {
     if (g_library.thread)
         return;
-    g_library.ready = CreateEventA(nullptr, TRUE, FALSE, nullptr);
-    if (!g_library.ready)
+    // The thread gets a handle of its own of the start event, so that a thread that starts late
+    // never signals a handle this function has closed.
+    HANDLE ready = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+    HANDLE threadReady = nullptr;
+    if (!ready || !DuplicateHandle(GetCurrentProcess(), ready, GetCurrentProcess(), &threadReady, 0, FALSE,
+                                   DUPLICATE_SAME_ACCESS)) {
+        selhook::Trace("HookOn failed, error " + std::to_string(GetLastError()) + ".");
+        if (ready)
+            CloseHandle(ready);
         return;
-    g_library.thread = CreateThread(nullptr, 0, HookThreadMain, g_library.ready, 0, &g_library.threadId);
+    }
+    g_library.thread = CreateThread(nullptr, 0, HookThreadMain, threadReady, 0, &g_library.threadId);
     if (!g_library.thread) {
-        CloseHandle(g_library.ready);
+        selhook::Trace("HookOn could not start the hook thread, error " + std::to_string(GetLastError()) +
+                       ".");
+        CloseHandle(threadReady);
+        CloseHandle(ready);
         g_library = {};
         return;
     }
-    const HANDLE both[] = {g_library.ready, g_library.thread};
+    const HANDLE both[] = {ready, g_library.thread};
     WaitForMultipleObjects(2, both, FALSE, kStartWaitMs);
+    CloseHandle(ready);
 }
 
 void WINAPI HookOff() {
     if (!g_library.thread)
         return;
-    PostThreadMessageA(g_library.threadId, WM_QUIT, 0, 0);
-    WaitForSingleObject(g_library.thread, kStartWaitMs);
+    // The thread's queue exists once it has started; until then the request is repeated.
+    for (DWORD waited = 0; waited < kStartWaitMs; waited += kBeatMs) {
+        PostThreadMessageA(g_library.threadId, WM_QUIT, 0, 0);
+        if (WaitForSingleObject(g_library.thread, kBeatMs) != WAIT_TIMEOUT)
+            break;
+    }
     CloseHandle(g_library.thread);
-    CloseHandle(g_library.ready);
     g_library = {};
 }
 

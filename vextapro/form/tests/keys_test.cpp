@@ -197,6 +197,7 @@ TEST_F(Keys, HeldFlagsFollowTheirKeysAndAnyPressEndsTheAlarmRepeat) {
 TEST_F(Keys, UnassignedFunctionsMatchNoKey) {
     f->Hook.KeyPanels[kmDisplay].Set(-1, "");
     Press(255);
+    EXPECT_FALSE(f->Overlay.Console.Shown);
     f->Hook.KeyPanels[kmDisplay].Set(255, "");
     Press(255);
     EXPECT_FALSE(f->Overlay.Console.Shown);

@@ -381,8 +381,8 @@ struct FakeControlView : ControlView {
     std::vector<std::string> errors;
 };
 
-// A Core made of fakes, for a feature's tests: the program lives in C:\Vexta\, debug output on.
-struct CoreHarness {
+// The core's ports, faked: the program lives in C:\Vexta\.
+struct CoreFakes {
     FakeProfileStore ini;
     ManualClock clock;
     FakeFileSystem files;
@@ -394,24 +394,32 @@ struct CoreHarness {
     CountingRandom random;
     FakeKeyOutput keys;
     FakeLogDialog logDialog;
+
+    CoreFakes() { files.dirs.insert("C:\\Vexta\\"); }
+    // The services, with `profile` as the settings file.
+    CoreServices Services(ProfileStore& profile) {
+        return {.profile = profile,
+                .timers = clock,
+                .clock = clock,
+                .pump = clock,
+                .files = files,
+                .shell = shell,
+                .windows = windows,
+                .keyboard = keyboard,
+                .addOnInterface = addOns,
+                .debugOutput = debug,
+                .random = random,
+                .keys = keys,
+                .logDialog = logDialog};
+    }
+};
+
+// A Core made of fakes, for a feature's tests: in C:\Vexta\, version 3.11, debug output on.
+struct CoreHarness : CoreFakes {
     FakeControlView view;
-    Core core{CoreServices{.profile = ini,
-                           .timers = clock,
-                           .clock = clock,
-                           .pump = clock,
-                           .files = files,
-                           .shell = shell,
-                           .windows = windows,
-                           .keyboard = keyboard,
-                           .addOnInterface = addOns,
-                           .debugOutput = debug,
-                           .random = random,
-                           .keys = keys,
-                           .logDialog = logDialog},
-              view};
+    Core core{Services(ini), view};
 
     CoreHarness() {
-        files.dirs.insert("C:\\Vexta\\");
         core.SetProgramDir("C:\\Vexta\\");
         core.Program.VersionText = "3.11";
         core.Program.DebugOff = false;

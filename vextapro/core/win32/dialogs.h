@@ -13,6 +13,18 @@
 
 namespace vp::win32 {
 
+// What a feature's dialogs need: the program's module (their templates) and the main window as
+// their owner, which it gets once the window exists.
+class DialogOwner {
+public:
+    explicit DialogOwner(HINSTANCE instance = nullptr) : instance_(instance) {}
+    void SetOwner(HWND owner) { owner_ = owner; }
+
+protected:
+    HINSTANCE instance_;
+    HWND owner_ = nullptr;
+};
+
 // The standard error box (captioned with the application title).
 void ShowErrorBox(HWND owner, const std::string& text);
 

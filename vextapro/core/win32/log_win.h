@@ -3,6 +3,7 @@
 #pragma once
 
 #include "control_kit.h"
+#include "dialogs.h"
 
 #include "core/command_log.h"
 
@@ -12,15 +13,10 @@ namespace vp::win32 {
 
 void BuildLogControls(ControlKit& kit, CommandLog& log);
 
-class Win32LogDialog final : public LogDialog {
+class Win32LogDialog final : public LogDialog, public DialogOwner {
 public:
-    explicit Win32LogDialog(HINSTANCE instance) : instance_(instance) {}
-    void SetOwner(HWND owner) { owner_ = owner; }
+    using DialogOwner::DialogOwner;
     void ShowLogBufDialog(TfrmLogBuf& dialog) override;
-
-private:
-    HINSTANCE instance_;
-    HWND owner_ = nullptr;
 };
 
 } // namespace vp::win32

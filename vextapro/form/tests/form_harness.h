@@ -50,22 +50,11 @@ public:
 };
 
 // A TForm1 wired to fakes: the program lives in C:\Vexta\.
-struct FormHarness {
-    FakeProfileStore ini;
-    ManualClock clock;
-    FakeFileSystem files;
-    FakeShell shell;
-    FakeWindows windows;
-    FakeKeyboard keyboard;
-    FakeInterfaceStore addOns;
-    FakeDebugOutput debug;
-    CountingRandom random;
-    FakeLogDialog logDialog;
+struct FormHarness : CoreFakes {
     FakeView view;
     FakeOverlayLink overlay;
     RecordingCanvas canvas;
     FakeConsoleDialogs consoleDialogs;
-    FakeKeyOutput keys;
     FakeHookLibrary hook;
     FakeSharedBlocks blocks;
     FakeScreenPhoto photo;
@@ -77,27 +66,12 @@ struct FormHarness {
 
     static constexpr char kExe[] = "C:\\Vexta\\vextapro.exe";
 
-    FormHarness() {
-        files.dirs.insert("C:\\Vexta\\");
-        files.files[kExe] = "";
-    }
+    FormHarness() { files.files[kExe] = ""; }
     // Constructs the form and runs its creation sequence and first show, as the program does.
     TForm1& Start() {
         VersionValues version{3, 11, 3, "Copyright (C) The Vexta Pro developers", "Vexta Pro"};
         const FormServices services{
-            .core = {.profile = *profile,
-                     .timers = clock,
-                     .clock = clock,
-                     .pump = clock,
-                     .files = files,
-                     .shell = shell,
-                     .windows = windows,
-                     .keyboard = keyboard,
-                     .addOnInterface = addOns,
-                     .debugOutput = debug,
-                     .random = random,
-                     .keys = keys,
-                     .logDialog = logDialog},
+            .core = Services(*profile),
             .console = {.overlay = overlay, .consolePicture = canvas, .consoleDialogs = consoleDialogs},
             .hook = {.hookLibrary = hook, .blocks = blocks, .screenPhoto = photo, .sound = photo},
             .setupDialogs = setupDialogs};

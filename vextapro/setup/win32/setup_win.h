@@ -3,6 +3,7 @@
 #pragma once
 
 #include "core/win32/control_kit.h"
+#include "core/win32/dialogs.h"
 #include "setup/setup_tab.h"
 
 #include <windows.h>
@@ -11,17 +12,12 @@ namespace vp::win32 {
 
 void BuildSetupTab(ControlKit& kit, SetupTab& setup);
 
-class Win32SetupDialogs final : public SetupDialogs {
+class Win32SetupDialogs final : public SetupDialogs, public DialogOwner {
 public:
-    explicit Win32SetupDialogs(HINSTANCE instance) : instance_(instance) {}
-    void SetOwner(HWND owner) { owner_ = owner; }
+    using DialogOwner::DialogOwner;
     std::optional<std::string> ChooseGamePath(const std::string& initialDir,
                                               const std::string& fileName) override;
     void ShowProxyDialog(TfrmProxy& dialog) override;
-
-private:
-    HINSTANCE instance_;
-    HWND owner_ = nullptr;
 };
 
 } // namespace vp::win32

@@ -5,6 +5,7 @@
 // until NewBitmap is set in "zeph1mmf" (the picture composed, packed and copied); then hides the
 // console again. Beside it, the cost of the message alone: a key that no function uses, sent and
 // answered. Prints the medians and spreads in milliseconds.
+#include "common/hook_protocol.h"
 #include "common/shared_layout.h"
 #include "win/named_view.h"
 
@@ -18,11 +19,11 @@
 
 namespace {
 
-constexpr UINT kHookKeyMessage = 0x1400;
+constexpr UINT kHookKeyMessage = hook::kKeyMessage;
 constexpr WPARAM kInsert = 45;
 constexpr WPARAM kUnusedKey = 'Q';
-constexpr LPARAM kExtended = 1 << 24;
-constexpr LPARAM kReleased = LPARAM(0xC0000000u);
+constexpr LPARAM kExtended = hook::kFlagExtended;
+constexpr LPARAM kReleased = LPARAM(hook::kFlagReleased | hook::kFlagWasDown);
 constexpr std::size_t kVisible = offsetof(zeph::ControlBlock, ConsoleVisible);
 constexpr std::size_t kNew = offsetof(zeph::ControlBlock, NewBitmap);
 constexpr double kWaitMs = 5000;

@@ -4,15 +4,17 @@
 // repeat, so the tracker remembers which keys are down.
 #pragma once
 
+#include "common/hook_protocol.h"
+
 #include <bitset>
 #include <cstdint>
 
 namespace selhook {
 
-inline constexpr std::uint32_t kFlagExtended = 1u << 24;
-inline constexpr std::uint32_t kFlagAltDown = 1u << 29;
-inline constexpr std::uint32_t kFlagWasDown = 1u << 30;
-inline constexpr std::uint32_t kFlagReleased = 1u << 31;
+inline constexpr std::uint32_t kFlagExtended = hook::kFlagExtended;
+inline constexpr std::uint32_t kFlagAltDown = hook::kFlagAltDown;
+inline constexpr std::uint32_t kFlagWasDown = hook::kFlagWasDown;
+inline constexpr std::uint32_t kFlagReleased = hook::kFlagReleased;
 
 // What a low-level keyboard hook sees of one key event.
 struct LowLevelKey {

@@ -18,6 +18,7 @@
 #include "key_flags.h"
 #include "trace.h"
 
+#include "common/hook_protocol.h"
 #include "common/win32/named_mapping.h"
 
 #include <windows.h>
@@ -30,9 +31,9 @@
 
 namespace {
 
-constexpr UINT kHookKeyMessage = 0x1400;
+constexpr UINT kHookKeyMessage = hook::kKeyMessage;
 constexpr UINT kKeyEvent = WM_APP + 1; // from the hook procedure to the loop of the same thread
-constexpr char kWindowBlockName[] = "SelHookMMF";
+constexpr const char* kWindowBlockName = hook::kWindowBlockName;
 constexpr wchar_t kGameTitle[] = L"Starlane";
 constexpr char kStallEventName[] = "SelHook.stall";
 constexpr UINT kBeatMs = 100;

@@ -3,7 +3,8 @@
 # start publishes the version, the time display and (wide console on) position, opacity and
 # console mode, but no picture; the Toggle Display key, reported as the hook library reports it,
 # shows the console: opening speed and the picture (background, wide strip, key colour) reach
-# the blocks; hidden, a redraw hands nothing over; shown again, the normal console's picture.
+# the blocks; hidden, a redraw (seen by the position it sends) hands nothing over; shown again,
+# the normal console's picture.
 . "$(dirname "$0")/e2e_lib.sh"
 e2e_setup console_overlay
 e2e_ini '[Console]' PositionX=5 PositionY=9 BMPTransperancy=200 ConOpenSpeed=60 WideConsole=1
@@ -41,8 +42,14 @@ wintool hookkey "$VEXTA_TITLE" $INSERT up ext
 wintool hookkey "$VEXTA_TITLE" $INSERT down ext
 zeph_wait_byte $ZEPH_VISIBLE 0 10 || e2e_fail "the Toggle Display key did not hide the console"
 zeph_peer clearnew
+# The redraw while hidden: a position typed first (a spin edit redraws nothing by itself) reaches
+# the overlay only with the redraw, which shows that the redraw ran; "Display Time" switched after
+# it goes off only when everything posted before it has been handled.
+wintool type "$VEXTA_TITLE" seConsPosX 6
 wintool command "$VEXTA_TITLE" cbWideConsole
-sleep 0.5
+wintool command "$VEXTA_TITLE" cbDisplayTime
+zeph_wait_byte $SHOWTIME 0 10 || e2e_fail "the time display was not switched off"
+[ "$(zeph_byte $POSX)" = 6 ] || e2e_fail "the redraw while hidden did not run (position $(zeph_byte $POSX))"
 [ "$(zeph_byte $ZEPH_NEW)" = 0 ] || e2e_fail "a redraw while hidden handed a picture over"
 wintool hookkey "$VEXTA_TITLE" $INSERT down ext
 zeph_wait_byte $ZEPH_VISIBLE 1 10 || e2e_fail "the console did not show again"

@@ -28,9 +28,12 @@
 //                                                  auto-reset event), 1 when not
 //   wintool clipboard empty|bitmap                 empties the clipboard / puts a small bitmap in it
 // <control> is a control id, looked for among all windows inside the window, or the name of one of
-// the main window's controls (core/win32/command_ids.h).
+// the main window's controls or menu items (its model member's name), which the window is asked
+// for (core/win32/control_names.h).
 // Exit code 1 when the condition was not met in time, 2 on bad use or a missing window.
-#include "core/win32/command_ids.h"
+#include "common/hook_protocol.h"
+#include "core/win32/control_names.h"
+#include "form/win32/window_messages.h"
 
 #include <windows.h>
 #include <commctrl.h>
@@ -43,8 +46,6 @@
 #include <string>
 
 namespace {
-
-using vp::win32::kNamedCommands;
 
 bool WaitFor(const std::function<bool()>& condition, DWORD timeout) {
     const DWORD start = GetTickCount();
@@ -98,12 +99,25 @@ HWND FindControl(HWND parent, int id) {
     return FindChild(parent, [id](HWND child) { return GetDlgCtrlID(child) == id; });
 }
 
-// A control id given as a number or as the name of one of the main window's controls.
-int ControlId(const char* given) {
-    for (const auto& c : kNamedCommands)
-        if (std::strcmp(c.name, given) == 0)
-            return c.id;
-    return std::atoi(given);
+// The id of the window's control or menu item of that name; 0 when it has none (or does not
+// answer the question).
+int NamedId(HWND window, const char* name) {
+    if (!window)
+        return 0;
+    const UINT question = RegisterWindowMessageA(vp::win32::kControlIdMessageName);
+    const ATOM atom = GlobalAddAtomA(name);
+    DWORD_PTR id = 0;
+    if (!SendMessageTimeoutA(window, question, atom, 0, SMTO_ABORTIFHUNG, 5000, &id))
+        id = 0;
+    GlobalDeleteAtom(atom);
+    return static_cast<int>(id);
+}
+
+// A control id given as a number or as the name of one of the window's controls.
+int ControlId(HWND window, const char* given) {
+    if (given[0] >= '0' && given[0] <= '9')
+        return std::atoi(given);
+    return NamedId(window, given);
 }
 
 bool HasChildWithText(HWND parent, const char* text) {
@@ -198,11 +212,12 @@ int main(int argc, char** argv) {
                    : 1;
     }
     if (verb == "command" && argc == 4) {
-        for (const auto& c : kNamedCommands)
-            if (std::strcmp(c.name, argv[3]) == 0)
-                return Post(argv[2], WM_COMMAND, MAKEWPARAM(c.id, 0), 0);
-        std::fprintf(stderr, "wintool: unknown command %s\n", argv[3]);
-        return 2;
+        const int id = NamedId(Find(argv[2]), argv[3]);
+        if (id == 0) {
+            std::fprintf(stderr, "wintool: unknown command %s\n", argv[3]);
+            return 2;
+        }
+        return Post(argv[2], WM_COMMAND, MAKEWPARAM(id, 0), 0);
     }
     if (verb == "tray" && argc == 4) {
         const LPARAM event = std::strcmp(argv[3], "dblclick") == 0 ? WM_LBUTTONDBLCLK : WM_RBUTTONUP;
@@ -220,12 +235,12 @@ int main(int argc, char** argv) {
         return Post(argv[2], WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), 0);
     }
     if (verb == "settext" && argc == 5) {
-        HWND control = FindControl(Find(argv[2]), ControlId(argv[3]));
+        HWND control = FindControl(Find(argv[2]), ControlId(Find(argv[2]), argv[3]));
         return control && SendMessageA(control, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(argv[4])) ? 0 : 2;
     }
     if (verb == "choose" && argc == 5) {
         // The system dialogs keep their lists in UTF-16: the text is looked up as such.
-        HWND control = FindControl(Find(argv[2]), ControlId(argv[3]));
+        HWND control = FindControl(Find(argv[2]), ControlId(Find(argv[2]), argv[3]));
         wchar_t text[256] = L"";
         MultiByteToWideChar(CP_ACP, 0, argv[4], -1, text, 256);
         if (!control || SendMessageW(control, CB_SELECTSTRING, static_cast<WPARAM>(-1),
@@ -237,7 +252,7 @@ int main(int argc, char** argv) {
                    : 2;
     }
     if (verb == "gettext" && argc == 4) {
-        HWND control = FindControl(Find(argv[2]), ControlId(argv[3]));
+        HWND control = FindControl(Find(argv[2]), ControlId(Find(argv[2]), argv[3]));
         char text[512] = "";
         if (!control)
             return 2;
@@ -253,7 +268,7 @@ int main(int argc, char** argv) {
                    : 2;
     }
     if (verb == "type" && argc == 5) {
-        HWND control = FindControl(Find(argv[2]), ControlId(argv[3]));
+        HWND control = FindControl(Find(argv[2]), ControlId(Find(argv[2]), argv[3]));
         if (!control)
             return 2;
         // Select all, so that the typed text replaces it, then the characters as the keyboard
@@ -281,9 +296,9 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (verb == "hookkey" && (argc == 5 || argc == 6)) {
-        const std::uint32_t flags =
-            (std::strcmp(argv[4], "up") == 0 ? 1u << 31 : 0u) | (argc == 6 ? 1u << 24 : 0u);
-        return Post(argv[2], vp::win32::kHookKeyMessage, std::strtoul(argv[3], nullptr, 10),
+        const std::uint32_t flags = (std::strcmp(argv[4], "up") == 0 ? hook::kFlagReleased : 0u) |
+                                    (argc == 6 ? hook::kFlagExtended : 0u);
+        return Post(argv[2], hook::kKeyMessage, std::strtoul(argv[3], nullptr, 10),
                     static_cast<LPARAM>(flags));
     }
     if (verb == "childtext" && argc == 5)

@@ -1,17 +1,19 @@
 // Program entry of the tray program: one instance only, the application window, the main window
 // with its model, and the message loop.
-#include "core/main_form.h"
 #include "common/paths.h"
 #include "core/random_source.h"
-#include "core/win32/hook_link_win.h"
-#include "core/win32/main_window.h"
-#include "core/win32/screen_photo_win.h"
+#include "core/win32/log_win.h"
 #include "core/win32/send_input_keys.h"
 #include "core/win32/system_services.h"
 #include "core/win32/timer_host.h"
+#include "form/main_form.h"
+#include "form/win32/main_window.h"
+#include "hook/win32/hook_link_win.h"
+#include "hook/win32/screen_photo_win.h"
 #include "overlay/win32/console_dialogs_win.h"
 #include "overlay/win32/gdi_console_canvas.h"
 #include "overlay/win32/zephcomms_link.h"
+#include "setup/win32/setup_win.h"
 
 #include <windows.h>
 #include <commctrl.h>
@@ -42,23 +44,40 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
     RegistryInterfaceStore addOnInterface;
     DebuggerOutput debugOutput;
     SystemRandom random;
+    SendInputKeyOutput keys(pump);
+    Win32LogDialog logDialog(instance);
     ZephCommsLink overlay;
     GdiConsoleCanvas consolePicture;
     Win32ConsoleDialogs consoleDialogs;
-    consoleDialogs.SetOwner(window.Handle());
-    SendInputKeyOutput keys(pump);
     Win32HookLibrary hookLibrary;
     Win32SharedBlocks blocks;
     Win32ScreenPhoto screenPhoto;
     ResourceSound sound(instance);
+    Win32SetupDialogs setupDialogs(instance);
+    logDialog.SetOwner(window.Handle());
+    consoleDialogs.SetOwner(window.Handle());
+    setupDialogs.SetOwner(window.Handle());
     pump.SetPreTranslate([&window](MSG& msg) { return window.PreTranslate(msg); });
 
-    TForm1 form(FormServices{profile, timers, clock, pump, files, shell, windows, keyboard, addOnInterface,
-                             debugOutput, random, overlay, consolePicture, consoleDialogs, keys, hookLibrary,
-                             blocks, screenPhoto, sound},
-                window, ProgramInfo{exe, ReadVersionValues(exe)});
-    window.SetConsolePicture(consolePicture);
-    window.Attach(form);
+    const FormServices services{
+        .core = {.profile = profile,
+                 .timers = timers,
+                 .clock = clock,
+                 .pump = pump,
+                 .files = files,
+                 .shell = shell,
+                 .windows = windows,
+                 .keyboard = keyboard,
+                 .addOnInterface = addOnInterface,
+                 .debugOutput = debugOutput,
+                 .random = random,
+                 .keys = keys,
+                 .logDialog = logDialog},
+        .console = {.overlay = overlay, .consolePicture = consolePicture, .consoleDialogs = consoleDialogs},
+        .hook = {.hookLibrary = hookLibrary, .blocks = blocks, .screenPhoto = screenPhoto, .sound = sound},
+        .setupDialogs = setupDialogs};
+    TForm1 form(services, window, ProgramInfo{exe, ReadVersionValues(exe)});
+    window.Attach(form, consolePicture);
     form.FormCreate();
     // Web pages: the hidden browser form is created here, after the main window.
     window.ShowInitially();

@@ -1,7 +1,8 @@
-// The state of the main window's controls, kept by the model. The window that shows a control
-// sets its `Changed` callback and redraws the native control from it; a user action on the
-// native control goes to the same setter or Click as code does. Setting a control from code
-// runs its handler exactly as a user action would, and only when its state really changes.
+// The state of the main window's controls, kept by the feature that owns them. The window that
+// shows a control sets its `Changed` callback and redraws the native control from it; a user
+// action on the native control goes to the same setter or Click as code does. Setting a control
+// from code runs its handler exactly as a user action would, and only when its state really
+// changes.
 #pragma once
 
 #include <array>
@@ -60,7 +61,6 @@ class Button : public Control {
 public:
     void Click() const { Run(OnClick); }
     std::function<void()> OnClick;
-    int Tag = 0; // free for the handler (the colour buttons keep their colour here)
 };
 
 // A menu item. Its check mark is plain state: setting it runs no handler.

@@ -12,4 +12,15 @@ public:
     explicit VpError(const std::string& text) : std::runtime_error(text) {}
 };
 
+// The two texts for a directory that cannot be made, each as the program has always written it:
+// the data and photo directories at start give "Cannot create director" and the path, with
+// nothing between; the log directory, at the first logged line, "Cannot create directory: " and
+// the path.
+inline VpError CannotCreateDirector(const std::string& path) {
+    return VpError("Cannot create director" + path);
+}
+inline VpError CannotCreateDirectory(const std::string& path) {
+    return VpError("Cannot create directory: " + path);
+}
+
 } // namespace vp

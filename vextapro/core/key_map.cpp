@@ -10,14 +10,6 @@ std::uint8_t LowByte(int code) {
 }
 } // namespace
 
-HookKeyKind ClassifyHookKey(std::uint32_t flags) {
-    if (flags & kHookReleased)
-        return HookKeyKind::Released;
-    if (flags & kHookRepeat)
-        return HookKeyKind::Repeat;
-    return HookKeyKind::Pressed;
-}
-
 bool IsAssignedKey(int code) {
     return LowByte(code) != 0xFF;
 }
@@ -57,27 +49,6 @@ int FirstKeyDown(const std::array<std::uint8_t, 256>& state, int from) {
         if (state[static_cast<std::size_t>(vk)] & 0x80)
             return vk;
     return kNoKey;
-}
-
-std::array<std::uint8_t, kKeyConfigWrittenBytes> KeyConfigBytes(const TKeyMMFRec& rec) {
-    return {0,
-            static_cast<std::uint8_t>(rec.ConsoleShown ? 1 : 0),
-            LowByte(rec.DisplayKey),
-            LowByte(rec.UpLevelKey),
-            LowByte(rec.DownLevelKey),
-            LowByte(rec.UpListKey),
-            LowByte(rec.DownListKey),
-            LowByte(rec.CmdListKey),
-            LowByte(rec.MacroHotKey),
-            LowByte(rec.NextSelvaneKey),
-            LowByte(rec.StartScanKey),
-            static_cast<std::uint8_t>(rec.DebugOutput ? 1 : 0)};
-}
-
-std::array<std::uint8_t, kWindowBlockSize> WindowHandleBytes(std::uintptr_t handle) {
-    const auto value = static_cast<std::uint32_t>(handle);
-    return {static_cast<std::uint8_t>(value), static_cast<std::uint8_t>(value >> 8),
-            static_cast<std::uint8_t>(value >> 16), static_cast<std::uint8_t>(value >> 24)};
 }
 
 } // namespace vp

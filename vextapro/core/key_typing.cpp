@@ -67,7 +67,7 @@ void KeyTyper::TypeKeys(std::string_view text) {
 
 void ChatTyping::SendChatLine(std::string_view text, bool clearFirst, int channel) {
     if (clearFirst)
-        typer_.TypeKeys(clearLine_);
+        typer_.TypeKeys(ClearLineText);
     if (channel < 1 || channel > 5)
         channel = 5;
     const char key = ChannelKey(channel);

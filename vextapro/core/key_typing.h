@@ -56,18 +56,19 @@ private:
     std::function<void(unsigned)> delay_;
 };
 
-// SendChatLine: empties the chat line first when asked (`clearLineText`, 60 Backspaces), then
-// opens the chat on the channel and types the text on it. A channel outside 1 to 5 becomes 5.
-// No Enter follows unless the text ends with a carriage return.
+// SendChatLine: empties the chat line first when asked (ClearLineText), then opens the chat on
+// the channel and types the text on it. A channel outside 1 to 5 becomes 5. No Enter follows
+// unless the text ends with a carriage return.
 class ChatTyping final : public ChatOutput {
 public:
-    ChatTyping(KeyTyper& typer, const std::string& clearLineText)
-        : typer_(typer), clearLine_(clearLineText) {}
+    explicit ChatTyping(KeyTyper& typer) : typer_(typer) {}
     void SendChatLine(std::string_view text, bool clearFirst, int channel) override;
+
+    // What empties the game's chat line (the creation sequence makes it 60 Backspaces).
+    std::string ClearLineText;
 
 private:
     KeyTyper& typer_;
-    const std::string& clearLine_;
 };
 
 } // namespace vp

@@ -2,14 +2,16 @@
 // they wait (TForm1.Delay, typing into the game). Handlers may run re-entrantly inside.
 #pragma once
 
-#include <cstdint>
+#include "clock.h"
+#include "key_event.h"
+
 #include <functional>
 
 namespace vp {
 
-// Sees every message the program's own message loop receives, before it is dispatched
-// (message number, wParam, lParam).
-using MessageHook = std::function<void(unsigned message, std::uintptr_t wParam, std::intptr_t lParam)>;
+// Sees every key-down and key-up message the program's own message loop receives, decoded,
+// before it is dispatched (the application-wide message hook of the KeyMap tab's key capture).
+using KeyMessageHook = std::function<void(const KeyEvent&)>;
 
 class MessagePump {
 public:
@@ -19,7 +21,11 @@ public:
     // Waits until a message arrives or `ms` milliseconds have passed (no dispatching).
     virtual void WaitForMessage(unsigned ms) = 0;
     // The application-wide message hook; an empty one removes it.
-    virtual void SetMessageHook(MessageHook hook) = 0;
+    virtual void SetKeyMessageHook(KeyMessageHook hook) = 0;
 };
+
+// Returns after at least `ms` milliseconds, processing messages meanwhile (handlers may run
+// re-entrantly inside); the tick counter may wrap meanwhile.
+void Delay(MessagePump& pump, Clock& clock, unsigned ms);
 
 } // namespace vp

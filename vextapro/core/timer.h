@@ -1,7 +1,7 @@
-// Timers of the main window. A timer has an interval, an enabled state and a tag (a number its
-// handler may use as it likes); a TimerHost makes it fire: SetTimer in the program, a manual
-// clock in tests. Enabling an enabled timer changes nothing; stopping and starting again, or
-// changing the interval of a running timer, starts a new period.
+// Timers of the program's features. A timer has an interval and an enabled state; a TimerHost
+// makes it fire: SetTimer in the program, a manual clock in tests. Enabling an enabled timer
+// changes nothing; stopping and starting again, or changing the interval of a running timer,
+// starts a new period. A feature makes its timers itself, and only those it has a handler for.
 #pragma once
 
 #include <functional>
@@ -34,7 +34,6 @@ public:
     void Start() { SetEnabled(true); }
     void Stop() { SetEnabled(false); }
 
-    int Tag = 0;
     std::function<void()> OnTimer;
 
     // Called by the host when a period has passed.

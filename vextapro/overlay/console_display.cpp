@@ -23,11 +23,9 @@ void ConsoleDisplay::SetConsoleSelection(int index) {
 }
 
 void ConsoleDisplay::SizeConsolePicture(const ConsoleLook& look) {
-    comms_.ZEPHCSetConsoleMode(1); // the overlay always takes the 512-pixel source
+    comms_.ZEPHCSetConsoleMode(1, kNoTrace); // the overlay always takes the 512-pixel source
     DrawConsoleBackground(canvas_, look.wide, look.font);
-    host_.debug("VextaPro: ZEPHCSetConsolePosition called");
     comms_.ZEPHCSetConsolePosition(look.positionX, look.positionY);
-    host_.debug("VextaPro: ZEPHCSetColorValue called");
     comms_.ZEPHCSetColorValue(Opacity, 255, 255, 255);
 }
 
@@ -39,10 +37,8 @@ void ConsoleDisplay::RedrawConsole() {
     const ConsoleLook look = host_.look();
     SizeConsolePicture(look);
     DrawConsolePage(canvas_, Page, look);
-    if (Shown) {
-        host_.debug("VextaPro: ZEPHCSetNewBitmap called");
+    if (Shown)
         comms_.ZEPHCSetNewBitmap(canvas_.Handle());
-    }
     if (PictureChanged)
         PictureChanged();
 }
@@ -53,14 +49,12 @@ void ConsoleDisplay::ShowConsole() {
     const int speed = host_.look().openingSpeed;
     if (speed != lastOpeningSpeed_) {
         lastOpeningSpeed_ = speed;
-        host_.debug("VextaPro: ZEPHCSetPopupSpeed called with value " + std::to_string(speed));
         comms_.ZEPHCSetPopupSpeed(speed);
     }
     if (host_.setConsoleShownFlag)
         host_.setConsoleShownFlag(true);
     Shown = true;
     RedrawConsole();
-    host_.debug("VextaPro: ZEPHCShowConsole called with value: true");
     comms_.ZEPHCShowConsole(true);
 }
 
@@ -68,24 +62,19 @@ void ConsoleDisplay::HideConsole() {
     if (host_.setConsoleShownFlag)
         host_.setConsoleShownFlag(false);
     Shown = false;
-    host_.debug("VextaPro: ZEPHCShowConsole called with value: false");
     comms_.ZEPHCShowConsole(false);
     RefreshGameScreen();
 }
 
 void ConsoleDisplay::LoadConsoleBackground(const std::string& path, const std::string& versionText) {
     canvas_.LoadBackground(path);
-    host_.debug("VextaPro: ZEPHCSetVextaVersion called with value: " + versionText);
     comms_.ZEPHCSetVextaVersion(versionText);
-    host_.debug("VextaPro: ZEPHCChannelF5Active called");
     comms_.ZEPHCChannelF5Active();
 }
 
 void ConsoleDisplay::SendConsolePicture() {
-    host_.debug("VextaPro: ZEPHCSetConsoleMode called with value 1");
     comms_.ZEPHCSetConsoleMode(1);
     if (Shown) {
-        host_.debug("VextaPro: ZEPHCSetNewBitmap called");
         comms_.ZEPHCSetNewBitmap(canvas_.Handle());
         RefreshPending = true;
     }

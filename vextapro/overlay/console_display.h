@@ -9,6 +9,7 @@
 #include "console_page.h"
 #include "overlay_comms.h"
 
+#include "core/console_pages.h"
 #include "core/key_typing.h"
 
 #include <functional>
@@ -20,15 +21,13 @@ namespace vp {
 struct ConsoleHost {
     // The Console tab's current choices.
     std::function<ConsoleLook()> look;
-    // One debug line (only while "DebugOutput" is ticked: the host decides).
-    std::function<void(std::string_view)> debug;
     // Waits the given milliseconds while processing messages.
     std::function<void(unsigned)> delay;
     // Tells the key configuration whether the console is shown (may be left empty).
     std::function<void(bool)> setConsoleShownFlag;
 };
 
-class ConsoleDisplay {
+class ConsoleDisplay final : public ConsolePages {
 public:
     // `lastOpeningSpeed` is the opening speed last handed over (the settings load sets it to the
     // stored speed + 1, so the first ShowConsole hands the speed over).
@@ -44,20 +43,28 @@ public:
     // Called after each new picture (the Console tab's preview redraws).
     std::function<void()> PictureChanged;
 
-    // Selects a line, scrolls the window to it and redraws.
-    void SetConsoleSelection(int index);
+    // ---- ConsolePages ---------------------------------------------------------------------------
+    void SizeConsoleLines(int lineCount) override { Page.SizeForLines(lineCount); }
+    void ClearConsoleLines() override { Page.ClearConsoleLines(); }
+    void AddConsoleLine(std::string_view text, unsigned char colorCode) override {
+        Page.AddConsoleLine(text, colorCode);
+    }
+    void SetConsoleTitle(std::string_view text) override { Page.SetConsoleTitle(text); }
+    void SetConsoleStatusLine(std::string_view text) override { Page.SetConsoleStatusLine(text); }
+    void SetConsoleSelection(int index) override;
     // Composes the picture; hands it over while the console is shown.
-    void RedrawConsole();
-    void ShowConsole();
-    void HideConsole();
+    void RedrawConsole() override;
+    void ShowConsole() override;
+    void HideConsole() override;
+    bool ConsoleShown() const override { return Shown; }
     // Loads the background from `path` (VpError when it cannot be read) and publishes the
     // program's version text and the F5 channel request.
     void LoadConsoleBackground(const std::string& path, const std::string& versionText);
     void FreeBackground() { canvas_.FreeBackground(); }
     // Hands over a picture someone else drew into the canvas (the web page).
-    void SendConsolePicture();
+    void SendConsolePicture() override;
     // Makes the game redraw its docked screens: two Escapes, or Alt+Enter; only while docked.
-    void RefreshGameScreen();
+    void RefreshGameScreen() override;
 
     ConsoleCanvas& Canvas() { return canvas_; }
 

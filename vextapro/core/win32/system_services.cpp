@@ -2,6 +2,8 @@
 
 #include "core/error.h"
 
+#include "common/hook_protocol.h"
+
 #include <shellapi.h>
 
 #include <cstdio>
@@ -241,9 +243,21 @@ void DebuggerOutput::Write(std::string_view line) {
 
 // ---- Messages ------------------------------------------------------------------------------------
 
+KeyEvent KeyEventFromMessage(WPARAM wParam, LPARAM lParam) {
+    const hook::KeyReport report =
+        hook::DecodeKeyReport(static_cast<std::uint32_t>(wParam), static_cast<std::uint32_t>(lParam));
+    const KeyAction action =
+        report.released ? KeyAction::Released : (report.repeat ? KeyAction::Repeat : KeyAction::Pressed);
+    return {report.virtualKey, action, report.extended};
+}
+
 void ThreadMessagePump::Dispatch(MSG& msg) const {
-    if (hook_)
-        hook_(msg.message, static_cast<std::uintptr_t>(msg.wParam), static_cast<std::intptr_t>(msg.lParam));
+    if (hook_ && (msg.message == WM_KEYDOWN || msg.message == WM_KEYUP) && msg.wParam < 256) {
+        KeyEvent event = KeyEventFromMessage(msg.wParam, msg.lParam);
+        if (msg.message == WM_KEYUP)
+            event.action = KeyAction::Released;
+        hook_(event);
+    }
     if (preTranslate_ && preTranslate_(msg))
         return;
     if (dialogWindow_ && IsWindow(dialogWindow_) && IsDialogMessageA(dialogWindow_, &msg))

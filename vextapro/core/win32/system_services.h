@@ -87,24 +87,29 @@ public:
     void Write(std::string_view line) override;
 };
 
-// The thread's message queue. Every message is first shown to the message hook, then offered to
-// `preTranslate` (the window's own keyboard shortcuts; true when it took the message); messages
-// for `dialogWindow` go through IsDialogMessage (keyboard navigation), as in the main loop. A quit
-// message met here is posted again for the main loop.
+// A key event from a key message's parameters: the virtual key in wParam and, in lParam, the flags
+// of the system's key messages (bit 31 released, bit 30 already down, bit 24 extended), which the
+// hook library's reports share (common/hook_protocol.h).
+KeyEvent KeyEventFromMessage(WPARAM wParam, LPARAM lParam);
+
+// The thread's message queue. Every key message (key down, key up) is first shown to the key
+// message hook, decoded; every message is then offered to `preTranslate` (the window's own keyboard
+// shortcuts; true when it took the message); messages for `dialogWindow` go through IsDialogMessage (keyboard
+// navigation), as in the main loop. A quit message met here is posted again for the main loop.
 class ThreadMessagePump final : public MessagePump {
 public:
     explicit ThreadMessagePump(HWND dialogWindow = nullptr) : dialogWindow_(dialogWindow) {}
     void SetPreTranslate(std::function<bool(MSG&)> preTranslate) { preTranslate_ = std::move(preTranslate); }
     void ProcessMessages() override;
     void WaitForMessage(unsigned ms) override;
-    void SetMessageHook(MessageHook hook) override { hook_ = std::move(hook); }
+    void SetKeyMessageHook(KeyMessageHook hook) override { hook_ = std::move(hook); }
     // Dispatches one message as the main loop does.
     void Dispatch(MSG& msg) const;
 
 private:
     HWND dialogWindow_;
     std::function<bool(MSG&)> preTranslate_;
-    MessageHook hook_;
+    KeyMessageHook hook_;
 };
 
 // The system's text for an error code (no trailing line break).

@@ -2,6 +2,7 @@
 // the open dialog for the background bitmap. `owner` is the main window.
 #pragma once
 
+#include "core/win32/dialogs.h"
 #include "overlay/console_dialogs.h"
 
 #include <windows.h>
@@ -10,15 +11,13 @@
 
 namespace vp::win32 {
 
-class Win32ConsoleDialogs final : public ConsoleDialogs {
+class Win32ConsoleDialogs final : public ConsoleDialogs, public DialogOwner {
 public:
-    void SetOwner(HWND owner) { owner_ = owner; }
     std::optional<ConsoleFont> PickFont(const ConsoleFont& current) override;
     std::optional<ConsoleColor> PickColor(ConsoleColor current) override;
     std::optional<std::string> PickConsoleBitmap(const std::string& initialDir) override;
 
 private:
-    HWND owner_ = nullptr;
     std::array<COLORREF, 16> customColors_{};
 };
 

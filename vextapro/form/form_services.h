@@ -1,0 +1,28 @@
+// The outside world of the tray program, by feature: the core's ports, the in-game console's,
+// the hook link's and the Setup tab's dialogs. WinMain passes the Win32 adapters, the tests
+// fakes; both build it with designated initialisers.
+#pragma once
+
+#include "core/core.h"
+#include "core/version_values.h"
+#include "hook/keyboard_hook.h"
+#include "overlay/overlay_client.h"
+#include "setup/setup_tab.h"
+
+#include <string>
+
+namespace vp {
+
+struct FormServices {
+    CoreServices core;
+    ConsoleServices console;
+    HookServices hook;
+    SetupDialogs& setupDialogs;
+};
+
+struct ProgramInfo {
+    std::string exePath; // full path of the running executable
+    VersionValues version;
+};
+
+} // namespace vp

@@ -1,0 +1,252 @@
+// TForm1's sequences and wiring: the features made and joined, the creation sequence, the close,
+// and the settings load and save. Every step is one call into the feature that owns it; steps of
+// features that are not part of the program yet are named in their place.
+#include "main_form.h"
+
+#include "core/error.h"
+
+#include "common/paths.h"
+
+namespace vp {
+
+namespace {
+constexpr int kWindowHeight = 375;
+constexpr int kClearLineLength = 60;
+constexpr char kShutdownQuestion[] = "Do you really want to shutdown Vexta ?";
+constexpr char kShuttingDownText[] = "Please wait. Vexta is Shutting Down!";
+} // namespace
+
+TForm1::TForm1(const FormServices& services, FormView& view, ProgramInfo info)
+    : core(services.core, view),
+      Overlay(core, services.console,
+              {.writeKeyConfig = [this] { Hook.WriteKeyConfig(); },
+               .setConsoleShownFlag = [this](bool shown) { Hook.SetConsoleShownFlag(shown); },
+               .rebuildMenu = {},        // Console menu: rebuild from its top (BuildConsoleMenu).
+               .backgroundLoaded = {}}), // Chat: F5Pending is cleared.
+      Hook(core, services.hook,
+           {.windowHandle = [this] { return view_.WindowHandle(); },
+            .keyMapTabActive = [this] { return PageControl1.ActivePage() == Tab::tsKeyMap; },
+            .focusTabs = [this] { view_.Focus(PageControl1); }}),
+      Setup(core, services.setupDialogs,
+            {.close = [this] { Close(); },
+             .hideWindow = [this] { view_.HideWindow(); },
+             .addOnStartPassDone = [this] { return AddOns.StartPassDone(); }}),
+      Scanner(core), AddOns(core),
+      tmrStartupCompleted(services.core.timers, "tmrStartupCompleted", 10000, true),
+      Timer2(services.core.timers, "Timer2", 2000, false), view_(view), info_(std::move(info)) {
+    tmrStartupCompleted.OnTimer = [this] { tmrStartupCompletedTimer(); };
+    Timer2.OnTimer = [this] { Timer2Timer(); };
+
+    Button2.OnClick = [this] { Button2Click(); };
+    JvFormButtonHide.OnClick = [this] { Hide1Click(); };
+    VextaHelp1.OnClick = [this] { VextaHelp2Click(); };
+    VextaHelp2.OnClick = [this] { VextaHelp2Click(); };
+    About1.OnClick = [this] { About1Click(); };
+    About2.OnClick = [this] { About1Click(); };
+    ConfigureVexta1.OnClick = [this] { JvTrayIcon1DblClick(); };
+    Hide1.OnClick = [this] { Hide1Click(); };
+    ExitVexta1.OnClick = [this] { ExitVexta1Click(); };
+
+    // Settings changed on a tab are written when the tab is left.
+    const auto onExit = [this](Tab tab, std::function<void()> save) {
+        PageControl1.OnExit[static_cast<std::size_t>(tab)] = std::move(save);
+    };
+    onExit(Tab::tsSetup, [this] { SaveSetupSettings(); });
+    onExit(Tab::tsKeyMap, [this] { Hook.tsKeyMapExit(); });
+    onExit(Tab::tsConsole, [this] { SaveConsoleSettings(); });
+    onExit(Tab::tsScanner, [this] { SaveScannerSettings(); });
+}
+
+// ---- Creation ------------------------------------------------------------------------------------
+
+void TForm1::FormCreate() {
+    // An error stops the sequence where it happens; the program runs on with what is set up.
+    try {
+        RunCreationSequence();
+    } catch (const std::exception& e) {
+        view_.ShowError(e.what());
+    }
+}
+
+void TForm1::RunCreationSequence() {
+    // 1.
+    core.Debug("VextaPro Starting!");
+    // 2. Add-on host: create its two string lists (registered names, program paths).
+    // 3.
+    view_.SetWindowHeight(kWindowHeight);
+    // 4. Numbers are formatted and parsed with "." whatever the locale: the program's own
+    //    conversions never consult the locale, so there is nothing to switch.
+    // 5. The application-wide message hook of the KeyMap tab's key capture.
+    Hook.InstallMessageHook();
+    // 6. Radar scanner: initialise its state.
+    // 7. Version values, caption and tray hint.
+    core.SetVersionValues(info_.version, info_.exePath);
+    Caption.SetText(MakeCaption(info_.version));
+    core.Debug("VextaPro: Version" + Caption.Text());
+    TrayHint.SetText(Caption.Text());
+    // 8. The run-time state starts reset (ShuttingDown, AutoExitInProgress, GameSeen,
+    //    GameStarted). Command list: Pause cycles the user list, built-in index 1. Console menu:
+    //    the distance reference 0 0 0, unset.
+    // 9.
+    core.SetProgramDir(DirectoryOf(info_.exePath));
+    Overlay.SetDefaultBackground();
+    // 10.
+    core.Chat.ClearLineText.assign(kClearLineLength, '\b');
+    core.Log.ClearLogFileName();
+    // 11. Macros: load the twelve macros from the settings file.
+    // 12.
+    LoadSettings();
+    // 13.
+    if (Setup.InstallCode.empty()) {
+        Setup.MakeNewInstallCode();
+        SaveSetupSettings();
+    }
+    // 14.
+    Overlay.LoadOverlayComms();
+    // 15.
+    Hook.CreateKeyConfigBlock();
+    // 16. The overlay's debug output on, then the key configuration block rewritten.
+    Overlay.Comms.ZEPHCSetDebugMode(true);
+    Hook.WriteKeyConfig();
+    // 17. The data directory, made when missing. Roid database: checked (CheckRoidDatabase) when
+    //     DataDir + "MySelvane.dat" exists, downloaded (RetrieveRoidDatabase) otherwise.
+    core.MakeDirectoryOrFail(core.Program.DataDir);
+    // 18. Data lists: the Files tab's file list shows DataDir.
+    // 19.
+    core.MakeDirectoryOrFail(core.Program.PhotoDir);
+    // 20. The automatic start of the game, evaluated once now.
+    Setup.EvaluateAutoStart();
+    // 21. Data lists: reload the Files tab lists. Command list: reload it.
+    // 22. Data lists: start loading the three lists in the background.
+    // 23.
+    PageControl1.SetActivePage(Tab::tsWeb);
+    // 24. Console menu: build it (BuildConsoleMenu) after the background; add-on host: reset the
+    //     add-on interface (ResetInterface) after the hook.
+    Overlay.LoadConsoleBackground();
+    Hook.SetKeyBoardHook();
+    // 25.
+    Overlay.ArmStartModes();
+    // 26. Web pages: load the URL list and register the web list as a link drop target.
+    // 27.
+    Overlay.ArmDebugOutput();
+}
+
+void TForm1::FormShow() {
+    // The program has no taskbar button: its application window is never shown (the window
+    // implementation keeps it hidden), and the tray icon is its handle.
+    PageControl1.SetActivePage(Tab::tsConsole);
+}
+
+// ---- Closing ------------------------------------------------------------------------------------
+
+bool TForm1::FormCloseQuery() {
+    core.Debug("VextaPro: FormCloseQuery");
+    if (Setup.AutoExitInProgress) {
+        Scanner.StopTimers();
+        SaveSettingsForClose();
+        return true;
+    }
+    if (CloseDeferred) { // the deferred close is being carried out
+        SaveSettingsForClose();
+        return true;
+    }
+    if (ExitRequested && !view_.Confirm(kShutdownQuestion))
+        return false;
+    if (tmrStartupCompleted.Enabled()) { // still starting: close when the start-up phase ends
+        CloseDeferred = true;
+        SetStatusText(kShuttingDownText);
+        core.Program.ShuttingDown = true;
+        return false;
+    }
+    SaveSettingsForClose();
+    return true;
+}
+
+void TForm1::FormClose() {
+    core.Debug("VextaPro: FormClose");
+    core.Program.ShuttingDown = true;
+    // Downloads: disconnect both HTTP clients; free the background workers still running
+    // (market download, market parse, database check).
+    AddOns.FormClose();
+}
+
+void TForm1::FormDestroy() {
+    core.Debug("VextaPro Shutdown!");
+    // Web pages: revoke the web list's drop target.
+    Hook.SwitchHookOff();
+    Overlay.UnloadOverlayComms();
+    Hook.FreeHookLibrary();
+    // Add-on host: free its two string lists.
+    Hook.RemoveMessageHook();
+}
+
+bool TForm1::CloseRequested() {
+    if (!FormCloseQuery())
+        return false;
+    CloseWindow();
+    return true;
+}
+
+void TForm1::SessionEnding() {
+    CloseWindow();
+}
+
+void TForm1::CloseWindow() {
+    if (closed_)
+        return;
+    closed_ = true;
+    FormClose();
+    FormDestroy();
+    view_.DestroyWindow();
+}
+
+void TForm1::Close() {
+    view_.RequestClose();
+}
+
+// ---- Settings file ---------------------------------------------------------------------------
+
+// Each feature reads its keys and applies them, its boxes running their handlers.
+void TForm1::LoadSettings() {
+    Overlay.Load(core.ini);
+    core.Log.Load(core.ini);
+    Setup.Load(core.ini);
+    Hook.Load(core.ini);
+    Scanner.Load(core.ini);
+}
+
+// The Setup section (and DataList/LoadData), in its order.
+void TForm1::SaveSetupSettings() {
+    Setup.SaveInstallCode(core.ini);
+    core.Log.Save(core.ini);
+    Setup.SaveSetupBoxes(core.ini);
+    Hook.SaveSetup(core.ini);
+    Setup.SaveDatabaseBox(core.ini);
+}
+
+void TForm1::SaveKeyMapSettings() {
+    Hook.Save(core.ini);
+}
+
+void TForm1::SaveConsoleSettings() {
+    Overlay.Save(core.ini);
+}
+
+void TForm1::SaveScannerSettings() {
+    Scanner.Save(core.ini);
+}
+
+// A settings file that refuses writes must not keep the program from closing: the error is
+// shown, the remaining sections are not attempted, and the close goes on.
+void TForm1::SaveSettingsForClose() {
+    try {
+        SaveSetupSettings();
+        SaveKeyMapSettings();
+        SaveConsoleSettings();
+        SaveScannerSettings();
+    } catch (const VpError& e) {
+        view_.ShowError(e.what());
+    }
+}
+
+} // namespace vp

@@ -95,6 +95,11 @@ vp_build() {
         win32) args+=(-DCMAKE_TOOLCHAIN_FILE="$VP_ROOT/cmake/mingw-i686.cmake" -DVP_BUILD_TESTS=OFF) ;;
         *) echo "unknown build $arch" >&2; return 2 ;;
     esac
+    # A compiler cache, when the machine has one, shares objects between rebuilds and checkouts.
+    if command -v ccache >/dev/null; then
+        args+=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+        export CCACHE_BASEDIR="$VP_ROOT"
+    fi
     mkdir -p "$dir"
     # Configured every time (a few seconds): a module folder that appeared is then always built.
     cmake -S "$VP_ROOT" -B "$dir" -DCMAKE_BUILD_TYPE=Release -DCMAKE_RUNTIME_OUTPUT_DIRECTORY="$dir/bin" \

@@ -8,7 +8,10 @@ namespace zeph {
 CGraphics::CGraphics(IDirect3DDevice8* device) : device_(device) {
     ZephLog("ZEPH:CGraphics: Constructor called.\r\n");
     sprite_ = std::make_unique<d3dx::Sprite>(device_);
+    sign_ = std::make_unique<CZEPHSign>(device_, this, sprite_.get());
     console_ = std::make_unique<CZEPHConsole>(device_, this, sprite_.get());
+    scan_ = std::make_unique<CZEPHScan>(device_, sprite_.get());
+    headlights_ = std::make_unique<CZEPHHeadlights>(device_, sprite_.get());
 }
 
 CGraphics::~CGraphics() {
@@ -18,6 +21,9 @@ CGraphics::~CGraphics() {
 }
 
 void CGraphics::ReleaseOverlays() {
+    sign_.reset();
+    scan_.reset();
+    headlights_.reset();
     console_.reset();
     sprite_.reset();
 }
@@ -25,6 +31,8 @@ void CGraphics::ReleaseOverlays() {
 void CGraphics::BeforeReset() {
     if (sprite_)
         sprite_->ForgetDeviceState();
+    if (scan_)
+        scan_->ForgetDeviceState();
 }
 
 void CGraphics::Render() {
@@ -36,15 +44,37 @@ void CGraphics::Render() {
     const bool onStation = depth != 0;
 
     if (!SetupControlMMF()) {
-        // No main program: the time-string sign goes here.
+        // No main program: the time string is the sign.
+        sign_->DrawTimeString(onStation);
         return;
     }
     if (CheckIfVextaShutDown())
         return;
     SetOnStation(onStation);
 
-    // The sign (logo, time string or fail-safe copy) goes here.
-    // In flight, the scan indicator and the headlights go here.
+    if (FailsafeMode())
+        sign_->DrawAntiAliasSafeSign();
+    else if (TimeString())
+        sign_->DrawTimeString(onStation);
+    else
+        sign_->DrawSign();
+
+    if (!onStation) {
+        switch (ScanMode()) {
+        case kScanBlink:
+            scan_->DrawScanIndicator();
+            break;
+        case kScanCube:
+            scan_->DrawScanCube();
+            break;
+        default:
+            break;
+        }
+        if (Headlights())
+            headlights_->HeadlightsOn();
+        else
+            headlights_->HeadlightsOff();
+    }
 
     // The control block is open (above): the console needs the picture block too.
     if (!SetupDataMMF())

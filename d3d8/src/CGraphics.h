@@ -1,9 +1,13 @@
 // One per device: the proxy's end of the shared blocks and the dispatcher that draws the
-// overlays into every frame just before the game presents it.
+// overlays into every frame just before the game presents it: the sign, in flight the scan
+// indicator and the headlight, and the console.
 #pragma once
 
 #include "CMMFComms.h"
 #include "CZEPHConsole.h"
+#include "CZEPHHeadlights.h"
+#include "CZEPHScan.h"
+#include "CZEPHSign.h"
 #include "d3dx/zeph_d3dx.h"
 
 #include <memory>
@@ -25,8 +29,11 @@ public:
 
 private:
     IDirect3DDevice8* device_;
-    std::unique_ptr<d3dx::Sprite> sprite_;
+    std::unique_ptr<d3dx::Sprite> sprite_; // shared by the overlays drawn as quads
+    std::unique_ptr<CZEPHSign> sign_;
     std::unique_ptr<CZEPHConsole> console_; // null once the overlays are released
+    std::unique_ptr<CZEPHScan> scan_;
+    std::unique_ptr<CZEPHHeadlights> headlights_;
 };
 
 } // namespace zeph

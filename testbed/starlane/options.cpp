@@ -31,8 +31,18 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
             o.docked = true;
         } else if (a == "--frame-times") {
             o.frameTimes = true;
+        } else if (a == "--borderless") {
+            o.borderless = true;
+        } else if (a == "--lit") {
+            o.lit = true;
+        } else if (a == "--quad") {
+            o.quad = true;
+        } else if (a == "--still") {
+            o.still = true;
         } else if (a == "--size" || a == "--frames" || a == "--capture-at" || a == "--out" ||
-                   a == "--events" || a == "--warmup" || a == "--reset-at") {
+                   a == "--events" || a == "--warmup" || a == "--reset-at" || a == "--pilot" ||
+                   a == "--channel" || a == "--commands" || a == "--blip" || a == "--chat-log" ||
+                   a == "--load") {
             if (!hasValue)
                 return bad("needs a value");
             ++i;
@@ -55,10 +65,31 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
             } else if (a == "--warmup") {
                 if (!ToInt(value, 0, 100000000, &o.warmup))
                     return bad("expects a frame count");
+            } else if (a == "--load") {
+                if (!ToInt(value, 0, 1000, &o.load))
+                    return bad("expects a count from 0 to 1000");
+            } else if (a == "--pilot") {
+                if (value.empty() || value.size() > 11)
+                    return bad("expects a name of 1 to 11 characters");
+                o.pilot = value;
+            } else if (a == "--channel") {
+                if (value.empty() || value.size() > 4)
+                    return bad("expects a name of 1 to 4 characters");
+                o.channel = value;
+            } else if (a == "--blip") {
+                std::string problem;
+                const auto blip = ParseBlip(value, &problem);
+                if (!blip)
+                    return bad(problem.c_str());
+                o.blips.push_back(*blip);
             } else if (value.empty()) {
                 return bad("needs a value");
             } else if (a == "--out") {
                 o.out = value;
+            } else if (a == "--commands") {
+                o.commands = value;
+            } else if (a == "--chat-log") {
+                o.chatLog = value;
             } else {
                 o.events = value;
             }

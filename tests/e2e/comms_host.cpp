@@ -69,8 +69,8 @@ int main(int argc, char** argv) {
     const bool ok = link.SetConsolePosition(x, y) && link.SetColorValue(a, r, g, b) &&
                     link.SetConsoleMode(wide) && link.SetPopupSpeed(speed) &&
                     link.SetFailsafeMode(failsafe) && link.SetShowTimeString(timeString) &&
-                    link.SetScanMode(scan) && link.SetHeadlightMode(headlight) && link.SetNewBitmap(picture) &&
-                    link.ShowConsole(shown);
+                    link.SetScanMode(scan) && link.SetHeadlightMode(headlight) &&
+                    link.SetNewBitmap(picture) && link.ShowConsole(shown);
     DeleteObject(picture);
     if (!ok) {
         std::fprintf(stderr, "comms_host: the comms library refused a setting\n");

@@ -7,11 +7,14 @@ namespace zeph {
 
 CGraphics::CGraphics(IDirect3DDevice8* device) : device_(device) {
     ZephLog("ZEPH:CGraphics: Constructor called.\r\n");
+    frame_ = std::make_unique<d3dx::OverlayFrame>(device_);
+    spritePass_ = frame_->AddPass(d3dx::Sprite::SetSpriteStates);
+    cubePass_ = frame_->AddPass(CZEPHScan::SetCubeStates);
     sprite_ = std::make_unique<d3dx::Sprite>(device_);
-    sign_ = std::make_unique<CZEPHSign>(device_, this, sprite_.get());
-    console_ = std::make_unique<CZEPHConsole>(device_, this, sprite_.get());
-    scan_ = std::make_unique<CZEPHScan>(device_, sprite_.get());
-    headlights_ = std::make_unique<CZEPHHeadlights>(device_, sprite_.get());
+    sign_ = std::make_unique<CZEPHSign>(device_, this);
+    console_ = std::make_unique<CZEPHConsole>(device_, this);
+    scan_ = std::make_unique<CZEPHScan>(device_, this);
+    headlights_ = std::make_unique<CZEPHHeadlights>(device_, this);
 }
 
 CGraphics::~CGraphics() {
@@ -26,18 +29,36 @@ void CGraphics::ReleaseOverlays() {
     headlights_.reset();
     console_.reset();
     sprite_.reset();
+    frame_.reset();
 }
 
 void CGraphics::BeforeReset() {
-    if (sprite_)
-        sprite_->ForgetDeviceState();
-    if (scan_)
-        scan_->ForgetDeviceState();
+    if (frame_)
+        frame_->ForgetDeviceState();
 }
 
+d3dx::Sprite* CGraphics::BeginSprite(ScreenSize* backBuffer) {
+    return frame_->Enter(spritePass_, backBuffer) ? sprite_.get() : nullptr;
+}
+
+bool CGraphics::BeginCube(ScreenSize* backBuffer) {
+    return frame_->Enter(cubePass_, backBuffer);
+}
+
+bool CGraphics::BeginCopy() {
+    return frame_->EnterScene();
+}
+
+// The overlays of one frame share one scene and one save of the game's states, given back at
+// the end.
 void CGraphics::Render() {
     if (!console_) // the overlays were released: the device is going away
         return;
+    Dispatch();
+    frame_->Finish();
+}
+
+void CGraphics::Dispatch() {
     // The game draws its docked screens with depth buffering and flies without it.
     DWORD depth = 0;
     device_->GetRenderState(D3DRS_ZENABLE, &depth);

@@ -1,5 +1,6 @@
 #include "CZEPHHeadlights.h"
 
+#include "CGraphics.h"
 #include "log.h"
 #include "proxy_globals.h"
 
@@ -24,8 +25,8 @@ D3DLIGHT8 HeadlightDescription() {
 
 } // namespace
 
-CZEPHHeadlights::CZEPHHeadlights(IDirect3DDevice8* device, d3dx::Sprite* sprite)
-    : device_(device), sprite_(sprite) {
+CZEPHHeadlights::CZEPHHeadlights(IDirect3DDevice8* device, CGraphics* graphics)
+    : device_(device), graphics_(graphics) {
     ZephLog("ZEPH:CZEPHHeadlights Constructor called\r\n");
 }
 
@@ -48,16 +49,14 @@ void CZEPHHeadlights::HeadlightsOn() {
     device_->LightEnable(kHeadlight, TRUE);
     if (!bulb_)
         CreateBulbTexture();
-    if (!bulb_ || FAILED(device_->BeginScene()))
+    if (!bulb_)
         return;
     ScreenSize screen;
-    if (sprite_->Begin(&screen)) {
+    if (d3dx::Sprite* sprite = graphics_->BeginSprite(&screen)) {
         const ScaledQuad q = BulbQuad(screen);
-        sprite_->Draw(kBulbSlot, bulb_, kBulbSize, kBulbSize, {0, 0, kBulbSize, kBulbSize}, float(q.left),
-                      float(q.top), float(q.width), float(q.height), kBulbColour);
-        sprite_->End();
+        sprite->Draw(kBulbSlot, bulb_, kBulbSize, kBulbSize, {0, 0, kBulbSize, kBulbSize}, float(q.left),
+                     float(q.top), float(q.width), float(q.height), kBulbColour);
     }
-    device_->EndScene();
 }
 
 void CZEPHHeadlights::HeadlightsOff() {

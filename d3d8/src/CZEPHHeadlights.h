@@ -6,9 +6,11 @@
 
 namespace zeph {
 
+class CGraphics;
+
 class CZEPHHeadlights {
 public:
-    CZEPHHeadlights(IDirect3DDevice8* device, d3dx::Sprite* sprite);
+    CZEPHHeadlights(IDirect3DDevice8* device, CGraphics* graphics);
     ~CZEPHHeadlights();
     CZEPHHeadlights(const CZEPHHeadlights&) = delete;
     CZEPHHeadlights& operator=(const CZEPHHeadlights&) = delete;
@@ -21,7 +23,7 @@ private:
     void CreateBulbTexture();
 
     IDirect3DDevice8* device_;
-    d3dx::Sprite* sprite_;
+    CGraphics* graphics_;
     IDirect3DTexture8* bulb_ = nullptr;
 };
 

@@ -1,5 +1,6 @@
 #include "CZEPHScan.h"
 
+#include "CGraphics.h"
 #include "frame_stats.h"
 #include "log.h"
 #include "proxy_globals.h"
@@ -23,9 +24,9 @@ constexpr int kScanSlot = 3;
 Blink g_blink;
 CubeAngles g_angles;
 
-// The cube's states: the common ones; its texture's colour as it is, opaque; counter-clockwise
-// triangles culled; its own vertex format and transforms.
-void SetCubeStates(IDirect3DDevice8* device) {
+} // namespace
+
+void CZEPHScan::SetCubeStates(IDirect3DDevice8* device) {
     d3dx::SetCommonOverlayStates(device);
     static const d3dx::RenderStateValue kRenderStates[] = {
         {D3DRS_ALPHABLENDENABLE, FALSE},
@@ -43,10 +44,7 @@ void SetCubeStates(IDirect3DDevice8* device) {
         device->SetTransform(t, &identity);
 }
 
-} // namespace
-
-CZEPHScan::CZEPHScan(IDirect3DDevice8* device, d3dx::Sprite* sprite)
-    : device_(device), sprite_(sprite), cubePass_(device, SetCubeStates) {
+CZEPHScan::CZEPHScan(IDirect3DDevice8* device, CGraphics* graphics) : device_(device), graphics_(graphics) {
     ZephLog("ZEPH:CZEPHScan Constructor called\r\n");
 }
 
@@ -94,17 +92,15 @@ void CZEPHScan::Create3DVertexBuffer() {
 void CZEPHScan::DrawScanIndicator() {
     if (!scanTexture_)
         CreateScanTexture();
-    if (!scanTexture_ || !g_blink.Visible(GetTickCount()) || FAILED(device_->BeginScene()))
+    if (!scanTexture_ || !g_blink.Visible(GetTickCount()))
         return;
     ScreenSize screen;
-    if (sprite_->Begin(&screen)) {
+    if (d3dx::Sprite* sprite = graphics_->BeginSprite(&screen)) {
         const ScaledQuad q = ScanPictureQuad(screen);
-        sprite_->Draw(kScanSlot, scanTexture_, kScanPictureWidth, kScanPictureHeight,
-                      {0, 0, kScanPictureWidth, kScanPictureHeight}, float(q.left), float(q.top),
-                      float(q.width), float(q.height), kScanColour);
-        sprite_->End();
+        sprite->Draw(kScanSlot, scanTexture_, kScanPictureWidth, kScanPictureHeight,
+                     {0, 0, kScanPictureWidth, kScanPictureHeight}, float(q.left), float(q.top),
+                     float(q.width), float(q.height), kScanColour);
     }
-    device_->EndScene();
 }
 
 void CZEPHScan::DrawScanCube() {
@@ -117,10 +113,8 @@ void CZEPHScan::DrawScanCube() {
     if (!cubeVertices_)
         return;
     g_angles.Advance();
-    if (FAILED(device_->BeginScene()))
-        return;
     ScreenSize screen;
-    if (cubePass_.Begin(&screen)) {
+    if (graphics_->BeginCube(&screen)) {
         const CubeTransforms t = CubeTransformsFor(g_angles, float(screen.width) / float(screen.height));
         const D3DMATRIX world = d3dx::ToD3D(t.world), view = d3dx::ToD3D(t.view),
                         projection = d3dx::ToD3D(t.projection);
@@ -131,9 +125,7 @@ void CZEPHScan::DrawScanCube() {
         device_->SetStreamSource(0, cubeVertices_, sizeof(CubeVertex));
         device_->DrawPrimitive(D3DPT_TRIANGLELIST, 0, kCubeVertexCount / 3);
         device_->SetTexture(0, nullptr);
-        cubePass_.End();
     }
-    device_->EndScene();
 }
 
 } // namespace zeph

@@ -6,17 +6,20 @@
 
 namespace zeph {
 
+class CGraphics;
+
 class CZEPHScan {
 public:
-    CZEPHScan(IDirect3DDevice8* device, d3dx::Sprite* sprite);
+    CZEPHScan(IDirect3DDevice8* device, CGraphics* graphics);
     ~CZEPHScan();
     CZEPHScan(const CZEPHScan&) = delete;
     CZEPHScan& operator=(const CZEPHScan&) = delete;
 
     void DrawScanIndicator();
     void DrawScanCube();
-    // Before a device Reset: the cube's recorded states go.
-    void ForgetDeviceState() { cubePass_.ForgetDeviceState(); }
+    // Every state the cube's drawing changes: its texture's colour as it is, opaque; counter-
+    // clockwise triangles culled; its own vertex format and transforms.
+    static void SetCubeStates(IDirect3DDevice8* device);
 
 private:
     void CreateScanTexture();
@@ -24,8 +27,7 @@ private:
     void Create3DVertexBuffer();
 
     IDirect3DDevice8* device_;
-    d3dx::Sprite* sprite_;
-    d3dx::OverlayPass cubePass_;
+    CGraphics* graphics_;
     IDirect3DTexture8* cubeTexture_ = nullptr;
     IDirect3DTexture8* scanTexture_ = nullptr;
     IDirect3DVertexBuffer8* cubeVertices_ = nullptr;

@@ -25,8 +25,7 @@ BoothChannel g_channel;
 
 } // namespace
 
-CZEPHSign::CZEPHSign(IDirect3DDevice8* device, CGraphics* graphics, d3dx::Sprite* sprite)
-    : device_(device), graphics_(graphics), sprite_(sprite) {
+CZEPHSign::CZEPHSign(IDirect3DDevice8* device, CGraphics* graphics) : device_(device), graphics_(graphics) {
     ZephLog("ZEPH:CZEPHSign Constructor called\r\n");
 }
 
@@ -48,16 +47,14 @@ void CZEPHSign::CreateSignTexture() {
 void CZEPHSign::DrawSign() {
     if (!texture_)
         CreateSignTexture();
-    if (!texture_ || FAILED(device_->BeginScene()))
+    if (!texture_)
         return;
     ScreenSize screen;
-    if (sprite_->Begin(&screen)) {
+    if (d3dx::Sprite* sprite = graphics_->BeginSprite(&screen)) {
         const SignSprite s = SignSpriteFor(screen.width);
-        sprite_->Draw(kSignSlot, texture_, kSignTextureSize, kSignTextureSize, s.source, float(s.at.x),
-                      float(s.at.y), float(s.source.width()), float(s.source.height()), kSignColour);
-        sprite_->End();
+        sprite->Draw(kSignSlot, texture_, kSignTextureSize, kSignTextureSize, s.source, float(s.at.x),
+                     float(s.at.y), float(s.source.width()), float(s.source.height()), kSignColour);
     }
-    device_->EndScene();
 }
 
 void CZEPHSign::CreateAntiAliasSafeSurface(D3DFORMAT format) {
@@ -94,10 +91,9 @@ void CZEPHSign::DrawAntiAliasSafeSign() {
     source.right = std::min<LONG>(source.right, source.left + LONG(desc.Width) - c.at.x);
     source.bottom = std::min<LONG>(source.bottom, source.top + LONG(desc.Height) - c.at.y);
     if (surface_ && desc.Format == surfaceFormat_ && source.right > source.left &&
-        source.bottom > source.top && SUCCEEDED(device_->BeginScene())) {
+        source.bottom > source.top && graphics_->BeginCopy()) {
         const POINT at = {c.at.x, c.at.y};
         device_->CopyRects(surface_, &source, 1, back, &at);
-        device_->EndScene();
     }
     back->Release();
 }
@@ -129,29 +125,26 @@ void CZEPHSign::DrawTimeString(bool onStation) {
     } else {
         FormatTimeString(text, nullptr, kProxyVersion, time, GetBoothChannel());
     }
-    if (FAILED(device_->BeginScene()))
-        return;
     ScreenSize screen;
-    if (sprite_->Begin(&screen)) {
-        const TimeStringPlace place = TimeStringPlaceFor(screen.width);
-        if (onStation) {
-            const D3DRECT clear = {kDockedClearRect.left, kDockedClearRect.top, kDockedClearRect.right,
-                                   kDockedClearRect.bottom};
-            device_->Clear(1, &clear, D3DCLEAR_TARGET, 0, 0.0f, 0);
-        }
-        // Redrawn only when the text changes: once a second.
-        if (SUCCEEDED(timeText_.SetText(device_, text, place.fontHeight))) {
-            const int width = timeText_.textWidth();
-            const int left = place.box.left + (place.box.width() - width) / 2;
-            sprite_->Draw(kTimeSlot, timeText_.texture(), d3dx::TextTexture::kWidth,
-                          d3dx::TextTexture::kHeight, {0, 0, width, place.fontHeight}, float(left),
-                          float(place.box.top), float(width), float(place.fontHeight), kTimeColour);
-        } else {
-            ZephLog("CZEPHSign::DrawTimeString D3DXCreateFontIndirect ERROR ****");
-        }
-        sprite_->End();
+    d3dx::Sprite* sprite = graphics_->BeginSprite(&screen);
+    if (!sprite)
+        return;
+    const TimeStringPlace place = TimeStringPlaceFor(screen.width);
+    if (onStation) {
+        const D3DRECT clear = {kDockedClearRect.left, kDockedClearRect.top, kDockedClearRect.right,
+                               kDockedClearRect.bottom};
+        device_->Clear(1, &clear, D3DCLEAR_TARGET, 0, 0.0f, 0);
     }
-    device_->EndScene();
+    // Redrawn only when the text changes: once a second.
+    if (FAILED(timeText_.SetText(device_, text, place.fontHeight))) {
+        ZephLog("CZEPHSign::DrawTimeString D3DXCreateFontIndirect ERROR ****");
+        return;
+    }
+    const int width = timeText_.textWidth();
+    const int left = place.box.left + (place.box.width() - width) / 2;
+    sprite->Draw(kTimeSlot, timeText_.texture(), d3dx::TextTexture::kWidth, d3dx::TextTexture::kHeight,
+                 {0, 0, width, place.fontHeight}, float(left), float(place.box.top), float(width),
+                 float(place.fontHeight), kTimeColour);
 }
 
 } // namespace zeph

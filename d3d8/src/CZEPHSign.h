@@ -11,7 +11,7 @@ class CGraphics;
 
 class CZEPHSign {
 public:
-    CZEPHSign(IDirect3DDevice8* device, CGraphics* graphics, d3dx::Sprite* sprite);
+    CZEPHSign(IDirect3DDevice8* device, CGraphics* graphics);
     ~CZEPHSign();
     CZEPHSign(const CZEPHSign&) = delete;
     CZEPHSign& operator=(const CZEPHSign&) = delete;
@@ -28,7 +28,6 @@ private:
 
     IDirect3DDevice8* device_;
     CGraphics* graphics_;
-    d3dx::Sprite* sprite_;
     IDirect3DTexture8* texture_ = nullptr;
     IDirect3DSurface8* surface_ = nullptr;
     D3DFORMAT surfaceFormat_ = D3DFMT_UNKNOWN;

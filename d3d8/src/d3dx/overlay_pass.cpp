@@ -74,44 +74,112 @@ bool OverlayPass::RecordStateBlocks() {
     return false;
 }
 
-bool OverlayPass::Begin(ScreenSize* backBuffer) {
+bool OverlayPass::Save() {
     if (!ownStates_ && !RecordStateBlocks())
+        return false;
+    return SUCCEEDED(device_->CaptureStateBlock(savedStates_));
+}
+
+void OverlayPass::Apply() {
+    device_->ApplyStateBlock(ownStates_);
+}
+
+void OverlayPass::Restore() {
+    device_->ApplyStateBlock(savedStates_);
+}
+
+OverlayFrame::~OverlayFrame() {
+    Finish();
+}
+
+int OverlayFrame::AddPass(OverlayPass::StateSetter setStates) {
+    if (passCount_ == kMaxPasses)
+        return -1;
+    passes_[passCount_] = std::make_unique<OverlayPass>(device_, setStates);
+    return passCount_++;
+}
+
+void OverlayFrame::ForgetDeviceState() {
+    Finish();
+    for (int i = 0; i < passCount_; ++i)
+        passes_[i]->ForgetDeviceState();
+}
+
+bool OverlayFrame::OpenScene() {
+    if (sceneOpen_)
+        return true;
+    if (sceneFailed_)
         return false;
     IDirect3DSurface8* back = nullptr;
     if (FAILED(device_->GetBackBuffer(0, D3DBACKBUFFER_TYPE_MONO, &back)))
+        back = nullptr;
+    if (!back || FAILED(device_->BeginScene())) {
+        // Nothing is drawn in this frame.
+        SafeRelease(back);
+        sceneFailed_ = true;
         return false;
+    }
+    sceneOpen_ = true;
     D3DSURFACE_DESC desc;
     back->GetDesc(&desc);
-    backBuffer->width = int(desc.Width);
-    backBuffer->height = int(desc.Height);
-
-    device_->CaptureStateBlock(savedStates_);
+    backBuffer_ = {int(desc.Width), int(desc.Height)};
     device_->GetViewport(&savedViewport_);
     device_->GetStreamSource(0, &savedStream_, &savedStride_);
     device_->GetRenderTarget(&savedTarget_);
     device_->GetDepthStencilSurface(&savedDepth_);
-    // The overlay belongs on the back buffer even if the game left another target set.
+    // The overlays belong on the back buffer even if the game left another target set.
     targetChanged_ = savedTarget_ != back;
     if (targetChanged_ && FAILED(device_->SetRenderTarget(back, savedDepth_)))
         device_->SetRenderTarget(back, nullptr);
     back->Release();
-
     const D3DVIEWPORT8 full = {0, 0, desc.Width, desc.Height, 0.0f, 1.0f};
     device_->SetViewport(&full);
-    device_->ApplyStateBlock(ownStates_);
     return true;
 }
 
-void OverlayPass::End() {
-    device_->ApplyStateBlock(savedStates_);
-    device_->SetStreamSource(0, savedStream_, savedStride_);
-    device_->SetViewport(&savedViewport_);
-    if (targetChanged_ && savedTarget_)
-        device_->SetRenderTarget(savedTarget_, savedDepth_);
-    SafeRelease(savedStream_);
-    SafeRelease(savedTarget_);
-    SafeRelease(savedDepth_);
+bool OverlayFrame::EnterScene() {
+    return OpenScene();
+}
+
+bool OverlayFrame::Enter(int pass, ScreenSize* backBuffer) {
+    if (pass < 0 || pass >= passCount_ || !OpenScene())
+        return false;
+    *backBuffer = backBuffer_;
+    if (applied_ == pass)
+        return true;
+    if (!saved_[pass]) {
+        // The game's values are wanted: the pass applied last gives its states back first.
+        if (applied_ >= 0)
+            passes_[applied_]->Restore();
+        applied_ = -1;
+        if (!passes_[pass]->Save())
+            return false;
+        saved_[pass] = true;
+    }
+    passes_[pass]->Apply();
+    applied_ = pass;
+    return true;
+}
+
+void OverlayFrame::Finish() {
+    for (int i = passCount_ - 1; i >= 0; --i)
+        if (saved_[i])
+            passes_[i]->Restore();
+    if (sceneOpen_) {
+        device_->SetStreamSource(0, savedStream_, savedStride_);
+        device_->SetViewport(&savedViewport_);
+        if (targetChanged_ && savedTarget_)
+            device_->SetRenderTarget(savedTarget_, savedDepth_);
+        SafeRelease(savedStream_);
+        SafeRelease(savedTarget_);
+        SafeRelease(savedDepth_);
+        device_->EndScene();
+    }
+    for (bool& s : saved_)
+        s = false;
+    applied_ = -1;
     targetChanged_ = false;
+    sceneOpen_ = sceneFailed_ = false;
 }
 
 } // namespace zeph::d3dx

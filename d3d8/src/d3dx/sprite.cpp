@@ -10,9 +10,9 @@ namespace {
 
 constexpr DWORD kFvf = D3DFVF_XYZRHW | D3DFVF_DIFFUSE | D3DFVF_TEX1;
 
-// Every state the sprite changes: the common ones, and blending with the key colour's texels
-// dropped.
-void SetSpriteStates(IDirect3DDevice8* device) {
+} // namespace
+
+void Sprite::SetSpriteStates(IDirect3DDevice8* device) {
     SetCommonOverlayStates(device);
     static const RenderStateValue kRenderStates[] = {
         {D3DRS_ALPHABLENDENABLE, TRUE},
@@ -33,10 +33,6 @@ void SetSpriteStates(IDirect3DDevice8* device) {
     SetStates(device, kRenderStates, kStageStates);
     device->SetVertexShader(kFvf);
 }
-
-} // namespace
-
-Sprite::Sprite(IDirect3DDevice8* device) : device_(device), pass_(device, SetSpriteStates) {}
 
 Sprite::~Sprite() {
     SafeRelease(quads_);

@@ -16,6 +16,7 @@
 
 #include <cstddef>
 #include <cstring>
+#include <memory>
 #include <span>
 
 namespace zeph::d3dx {
@@ -71,10 +72,7 @@ void SetCommonOverlayStates(IDirect3DDevice8* device);
 
 // The device state of one kind of overlay drawing. `setStates` sets every state that drawing
 // changes; it is recorded twice: once to hold the overlay's values, once to capture the game's
-// values of the same states before each use. Begin saves the game's states (and what state blocks
-// do not hold: render target, viewport and the vertex stream), points the device at the whole
-// back buffer and applies the overlay's states; End puts everything back, so the game's next draw
-// finds the device as it left it. The two state blocks are made on first use and kept.
+// values of the same states. The two state blocks are made on first use and kept.
 class OverlayPass {
 public:
     using StateSetter = void (*)(IDirect3DDevice8* device);
@@ -86,9 +84,12 @@ public:
 
     // Drops the state blocks (before a device Reset); they are recorded again on next use.
     void ForgetDeviceState();
-    // Reports the back buffer's size. False (and nothing to End) when the state cannot be saved.
-    bool Begin(ScreenSize* backBuffer);
-    void End();
+    // Captures the device's current values of the pass's states; false when they cannot be held.
+    bool Save();
+    // The overlay's values.
+    void Apply();
+    // The values Save captured.
+    void Restore();
 
 private:
     bool RecordStateBlocks();
@@ -97,6 +98,45 @@ private:
     StateSetter setStates_;
     DWORD savedStates_ = 0;
     DWORD ownStates_ = 0;
+};
+
+// One frame's overlay drawing, from the first overlay to Finish: one scene bracket, the device
+// pointed at the whole back buffer, and the game's values of each pass's states saved the first
+// time that pass is entered (with what state blocks do not hold: render target, viewport and the
+// vertex stream). Entering a pass applies its states; Finish puts everything back, so the game's
+// next draw finds the device as it left it. Overlays drawn one after another in the same pass
+// share the save and the restore.
+class OverlayFrame {
+public:
+    static constexpr int kMaxPasses = 4;
+
+    explicit OverlayFrame(IDirect3DDevice8* device) : device_(device) {}
+    ~OverlayFrame();
+    OverlayFrame(const OverlayFrame&) = delete;
+    OverlayFrame& operator=(const OverlayFrame&) = delete;
+
+    // A kind of drawing; the number to enter it by.
+    int AddPass(OverlayPass::StateSetter setStates);
+    // Inside the frame's scene with the pass's states applied; reports the back buffer's size.
+    // False when the scene cannot begin or the states cannot be saved: nothing is to be drawn.
+    bool Enter(int pass, ScreenSize* backBuffer);
+    // Inside the frame's scene, the states as they are (for rectangle copies).
+    bool EnterScene();
+    // Everything back as the game left it; the scene ended. Nothing when nothing was entered.
+    void Finish();
+    // Before a device Reset.
+    void ForgetDeviceState();
+
+private:
+    bool OpenScene();
+
+    IDirect3DDevice8* device_;
+    std::unique_ptr<OverlayPass> passes_[kMaxPasses];
+    int passCount_ = 0;
+    bool saved_[kMaxPasses] = {};
+    int applied_ = -1;
+    bool sceneOpen_ = false, sceneFailed_ = false;
+    ScreenSize backBuffer_;
     IDirect3DSurface8* savedTarget_ = nullptr;
     IDirect3DSurface8* savedDepth_ = nullptr;
     bool targetChanged_ = false;
@@ -105,8 +145,8 @@ private:
     UINT savedStride_ = 0;
 };
 
-// Draws textured, tinted quads over the back buffer with pre-transformed vertices, inside an
-// OverlayPass of its own. Nothing is created per frame: a small vertex buffer in the managed
+// Draws textured, tinted quads over the back buffer with pre-transformed vertices, in a frame's
+// pass of SetSpriteStates. Nothing is created per frame: a small vertex buffer in the managed
 // pool is made on first use and kept. Each overlay draws its quad in a slot of its own, and a
 // slot's vertices are written only when its quad changes, so a steady frame never locks the
 // buffer.
@@ -114,18 +154,17 @@ class Sprite {
 public:
     static constexpr int kSlots = 8;
 
-    explicit Sprite(IDirect3DDevice8* device);
+    explicit Sprite(IDirect3DDevice8* device) : device_(device) {}
     ~Sprite();
     Sprite(const Sprite&) = delete;
     Sprite& operator=(const Sprite&) = delete;
 
-    void ForgetDeviceState() { pass_.ForgetDeviceState(); }
-    bool Begin(ScreenSize* backBuffer) { return pass_.Begin(backBuffer); }
+    // Every state the sprite's drawing changes: blending, the key colour's texels dropped.
+    static void SetSpriteStates(IDirect3DDevice8* device);
     // Draws `source` of a texW x texH texture into the screen rectangle, modulated by `colour`,
     // from quad slot `slot` (0 to kSlots - 1).
     void Draw(int slot, IDirect3DTexture8* texture, int texW, int texH, TexelRect source, float x, float y,
               float width, float height, D3DCOLOR colour);
-    void End() { pass_.End(); }
 
 private:
     struct Vertex {
@@ -137,7 +176,6 @@ private:
     bool WriteQuad(int slot, const Vertex (&quad)[4]);
 
     IDirect3DDevice8* device_;
-    OverlayPass pass_;
     IDirect3DVertexBuffer8* quads_ = nullptr;
     Vertex written_[kSlots][4]{};
 };

@@ -160,10 +160,11 @@ def draw_splash(kind):
 SIGN_BLUE = (28, 58, 128)
 SIGN_RIM = (96, 150, 220)
 SIGN_GOLD = (236, 204, 112)
+SIGN_LETTERS = (250, 250, 244)  # the sprite tints red down to 70 %: near white shows pale cyan
 
 
 def sign_band(c, l, t, r, b, word, scale):
-    """A capsule of night blue with a light rim, a small planet at its left and the word in gold."""
+    """A capsule of night blue with a light rim, a small gold planet at its left and the word."""
     h = b - t
     for y in range(t, b):
         for x in range(l, r):
@@ -182,7 +183,7 @@ def sign_band(c, l, t, r, b, word, scale):
             d = math.hypot(x - cx, y - cy)
             if d <= radius:
                 c.put(x, y, shade(SIGN_GOLD, 0.6 + 0.4 * (cx - x + cy - y) / (2 * radius + 1)))
-    c.text(cx + radius + 3, t + (h - 5 * scale) // 2, word, SIGN_GOLD, scale)
+    c.text(cx + radius + 3, t + (h - 5 * scale) // 2, word, SIGN_LETTERS, scale)
 
 
 def draw_sign_strip():

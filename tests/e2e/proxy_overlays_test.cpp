@@ -117,6 +117,19 @@ protected:
         EXPECT_TRUE(image.has_value());
         return image ? *image : Image();
     }
+    // Switches the running game (started with --commands commands.txt) to the docked screen and
+    // waits until the proxy reports it.
+    void DockTheGame() {
+        const std::string file = Join(gameDir_, "commands.txt"), part = file + ".part";
+        std::FILE* f = std::fopen(part.c_str(), "wb");
+        ASSERT_TRUE(f);
+        std::fputs("docked\n", f);
+        std::fclose(f);
+        ASSERT_TRUE(MoveFileExA(part.c_str(), file.c_str(), MOVEFILE_REPLACE_EXISTING));
+        for (const DWORD start = GetTickCount(); !comms_.OnStation() && GetTickCount() - start < 10000;)
+            Sleep(20);
+        ASSERT_TRUE(comms_.OnStation()) << "the game did not dock";
+    }
     void StopGame() {
         if (!game_)
             return;
@@ -160,25 +173,31 @@ TEST_F(ProxyOverlays, InTheFailsafeModeTheSignIsCopiedToTheLeftEdge) {
     const Image copy = Resource("sign_copy.bmp");
     StartCommsQuiet();
     ASSERT_TRUE(comms_.SetFailsafeMode(true));
-    const struct {
-        int w, h;
-        Box source;
-        int y;
-        const char* extra;
-    } cases[] = {{800, 600, {7, 102, 17, 255}, 150, ""},
-                 {1024, 768, {16, 83, 27, 255}, 192, ""},
-                 {800, 600, {7, 102, 17, 255}, 150, " --docked"}};
-    for (const auto& c : cases) {
-        SCOPED_TRACE(std::to_string(c.w) + c.extra);
-        const std::string args = SizeArgs(c.w, c.h) + c.extra;
-        const Image shot = Shot(true, args), ref = Shot(false, args);
-        // Copied as it is, opaque: the key colour white comes out black.
-        ComparePicture(shot, ref, copy, c.source, 0, c.y, 0,
+    // Copied as it is, opaque: the key colour white comes out black.
+    const auto check = [&copy](const Image& shot, const Image& ref, int width) {
+        const bool wide = width == 1024;
+        ComparePicture(shot, ref, copy, wide ? Box{16, 83, 27, 255} : Box{7, 102, 17, 255}, 0,
+                       wide ? 192 : 150, 0,
                        [](std::uint32_t texel, std::uint32_t) -> std::optional<std::uint32_t> {
                            return texel == kWhite ? 0 : texel;
                        });
-        EXPECT_EQ(ChangedOutside(shot, ref, {FailsafeSignBox(c.w)}), 0);
+        EXPECT_EQ(ChangedOutside(shot, ref, {FailsafeSignBox(width)}), 0);
+    };
+    {
+        SCOPED_TRACE("1024");
+        check(Shot(true, SizeArgs(1024, 768)), Shot(false, SizeArgs(1024, 768)), 1024);
     }
+    // In flight and docked alike.
+    const Image ref = Shot(false, SizeArgs(800, 600)),
+                dockedRef = Shot(false, SizeArgs(800, 600) + " --docked");
+    StartGame(SizeArgs(800, 600) + " --commands commands.txt");
+    {
+        SCOPED_TRACE("800");
+        check(Capture(), ref, 800);
+    }
+    DockTheGame();
+    SCOPED_TRACE("800 docked");
+    check(Capture(), dockedRef, 800);
 }
 
 // What the time string changed: its ink (pixels of the text colour, 80 % opaque) and where.
@@ -200,16 +219,24 @@ TEST_F(ProxyOverlays, TheTimeStringShowsThePilotsChannelFromTheGamesFiles) {
     ASSERT_TRUE(comms_.SetVextaVersion("3.11") && comms_.SetShowTimeString(true));
     DebugOutputListener debug;
     ASSERT_TRUE(debug.Start());
-    // Unasked, the channel is read only 30 s after the start: "... F5:" and nothing after it.
-    const Image without = Shot(true, SizeArgs(800, 600));
-    const std::string unasked = debug.Text();
-    ASSERT_TRUE(comms_.ChannelF5Active());
-    const Image shot = Shot(true, SizeArgs(800, 600)), ref = Shot(false, SizeArgs(800, 600));
-    ASSERT_TRUE(comms_.ChannelF5Active());
-    const Image wide = Shot(true, SizeArgs(1024, 768)), wideRef = Shot(false, SizeArgs(1024, 768));
-    ASSERT_TRUE(comms_.ChannelF5Active());
-    const Image docked = Shot(true, SizeArgs(800, 600) + " --docked"),
+    const Image ref = Shot(false, SizeArgs(800, 600)),
                 dockedRef = Shot(false, SizeArgs(800, 600) + " --docked");
+    const Image wideRef = Shot(false, SizeArgs(1024, 768));
+    ASSERT_TRUE(comms_.ChannelF5Active());
+    const Image wide = Shot(true, SizeArgs(1024, 768));
+    // Unasked, the channel is read only 30 s after the start: "... F5:" and nothing after it.
+    const std::size_t tracedBefore = debug.Text().size();
+    StartGame(SizeArgs(800, 600) + " --commands commands.txt");
+    const Image without = Capture();
+    const std::string unasked = debug.Text().substr(tracedBefore);
+    ASSERT_TRUE(comms_.ChannelF5Active());
+    for (const DWORD start = GetTickCount();
+         debug.Text().find("ZEPH:CZEPHSign::F5 channel: TRAD", tracedBefore) == std::string::npos &&
+         GetTickCount() - start < 10000;)
+        Sleep(20);
+    const Image shot = Capture();
+    DockTheGame();
+    const Image docked = Capture();
     debug.Stop();
 
     EXPECT_EQ(unasked.find("ZEPH:CZEPHSign::F5 channel"), std::string::npos) << unasked;
@@ -286,9 +313,10 @@ TEST_F(ProxyOverlays, TheScanPictureBlinksAtTheTopCentre) {
             int(std::lround(c.x + ink.right * c.scale)), int(std::lround(c.y + ink.bottom * c.scale))};
         const Image ref = Shot(false, SizeArgs(c.w, c.h));
         StartGame(SizeArgs(c.w, c.h));
-        // The picture is shown for 800 ms, hidden for 800 ms: frames are taken until both are seen.
+        // The picture is shown for 800 ms, hidden for 800 ms: frames are taken until both are seen
+        // (for at most 10 s).
         bool shown = false, hidden = false;
-        for (int i = 0; i < 120 && !(shown && hidden); ++i) {
+        for (const DWORD start = GetTickCount(); !(shown && hidden) && GetTickCount() - start < 10000;) {
             const Image shot = Capture();
             const Changes changes = ChangesIn(shot, ref, place);
             if (changes.count == 0) {

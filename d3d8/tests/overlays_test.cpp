@@ -44,19 +44,11 @@ TEST(OverlayLayout, TheSignIsChosenByTheScreenWidth) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.width);
         const SignSprite s = SignSpriteFor(c.width);
-        EXPECT_EQ(s.source.left, c.source.left);
-        EXPECT_EQ(s.source.top, c.source.top);
-        EXPECT_EQ(s.source.right, c.source.right);
-        EXPECT_EQ(s.source.bottom, c.source.bottom);
-        EXPECT_EQ(s.at.x, c.at.x);
-        EXPECT_EQ(s.at.y, c.at.y);
+        EXPECT_TRUE(s.source == c.source);
+        EXPECT_TRUE(s.at == c.at) << s.at.x << "," << s.at.y;
         const SignCopy k = SignCopyFor(c.width);
-        EXPECT_EQ(k.source.left, c.copySource.left);
-        EXPECT_EQ(k.source.top, c.copySource.top);
-        EXPECT_EQ(k.source.right, c.copySource.right);
-        EXPECT_EQ(k.source.bottom, c.copySource.bottom);
-        EXPECT_EQ(k.at.x, c.copyAt.x);
-        EXPECT_EQ(k.at.y, c.copyAt.y);
+        EXPECT_TRUE(k.source == c.copySource);
+        EXPECT_TRUE(k.at == c.copyAt);
     }
 }
 

@@ -47,7 +47,8 @@
 // Keys: F1 to F5 open the chat line on that channel (see chat_line.h), Enter sends it, Esc closes
 // it; F9 switches between flight and docked; F11 saves the next frame. Esc does not end the game
 // (the tray program types Esc into the game to refresh its screen); close the window instead.
-// The radar is drawn in flight only, opaque, in colours of no target class but the blips'.
+// The radar is drawn in flight only, opaque, in colours of no target class but the blips'; docked,
+// a plain grey station panel stands in its place.
 //
 // Exit codes: 0 done, 2 bad arguments, 3 Direct3D failed, 4 the device was still referenced at the
 // end (something leaked a reference), 5 the device Reset failed, 6 the device did not answer

@@ -47,6 +47,7 @@ constexpr D3DCOLOR kQuadColour = 0xE6FFFFFF;
 
 // The radar's colours: none of them in a target class.
 constexpr D3DCOLOR kRadarGround = D3DCOLOR_XRGB(0, 40, 16), kRadarLines = D3DCOLOR_XRGB(40, 90, 40);
+constexpr D3DCOLOR kStationPanel = D3DCOLOR_XRGB(60, 62, 72);
 constexpr int kChatFont = 14;
 
 void Quad(Vertex* v, Vertex a, Vertex b, Vertex c, Vertex d) {
@@ -315,8 +316,14 @@ void Scene::DrawHud(const Hud& hud) {
     device_->SetVertexShader(kScreenFvf);
     if (docked_)
         device_->SetRenderState(D3DRS_ZENABLE, D3DZB_FALSE);
-    if (!docked_)
+    if (!docked_) {
         DrawRadar(hud.blips);
+    } else {
+        // Docked, the station's own panel stands where the radar was: no colour of a target class.
+        const RadarRect r = RadarRectFor(width_, height_);
+        ScreenRect(float(r.left - 4), float(r.top - 4), float(r.right + 4), float(r.bottom + 4),
+                   kStationPanel);
+    }
     if (extras_.quad)
         DrawQuad();
     if (hud.chatOpen)

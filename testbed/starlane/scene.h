@@ -1,7 +1,7 @@
 // What the game draws: a moving scene that depends only on the frame number, so two runs give
 // the same picture frame by frame. In flight: a sky gradient, a starfield flowing past, a turning
 // cube and the radar near the bottom centre, without depth buffering. Docked: a hangar of boxes
-// around the turning ship, with depth buffering. Over either, the chat line while it is open.
+// around the turning ship, with depth buffering, and a station panel where the radar was. Over either, the chat line while it is open.
 // The game sets most device state once and relies on it staying set, as real games do: what its
 // own panels and lines change is set back before the frame is presented, so an overlay that
 // leaves state behind shows up in the next frame.

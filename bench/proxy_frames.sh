@@ -1,12 +1,24 @@
 #!/usr/bin/env bash
 # Frame time of the stand-in game (800 x 600) with the d3d8 proxy against the same game without
-# it, measured side by side in one run: each round runs plain, proxy with no main program, and
-# proxy with the console shown (a stand-in main program holding zephcomms), in an order that
-# turns from round to round, so drift of the machine hits all three alike; the medians of the
-# rounds are compared. Besides the mean frame time the game reports its processor time a frame
-# (all its threads, Wine's renderer included), which other load on the machine disturbs less. Then the counting build of the proxy reports its heap
-# allocations and resource creations after its warm-up frames, to confirm a steady frame makes
-# neither. Run through scripts/bench (it builds win64 and starts Xvfb and Wine).
+# it, measured side by side in one run: each round runs every kind below once, in an order that
+# turns from round to round, so drift of the machine hits all alike; the medians of the rounds are
+# compared. Besides the mean frame time the game reports its processor time a frame (all its
+# threads, Wine's renderer included), which other load on the machine disturbs less.
+#
+#   plain          the game alone
+#   quad           the game drawing a 512 x 256 alpha-blended textured quad itself (--quad)
+#   no main        the proxy, no main program (the time string is drawn)
+#   hidden         the proxy with a stand-in main program holding zephcomms, console hidden
+#                  (the logo sign is drawn)
+#   console        the same with the console shown, 512 wide
+#   every overlay  the console, the time string, the turning cube and the headlight
+#
+# The console's cost near its limit: what it adds to the frame (console - hidden) divided by
+# what the same quad costs when the game draws it (quad - plain); target at most 1.25. The same
+# again on a heavier scene (--load N more starfields) that runs near 60 frames a second, N found
+# by a short calibration unless LOAD is given. Then the counting build of the proxy reports its
+# heap allocations and resource creations after its warm-up frames, with every overlay on: a
+# steady frame makes neither. Run through scripts/bench (it builds win64 and starts Xvfb and Wine).
 set -u
 . "$(dirname "$0")/../scripts/lib.sh"
 : "${WINE:?run through scripts/bench}"
@@ -23,50 +35,90 @@ cp "$bin/starlane.exe" "$work/plain/"
 cp "$bin/starlane.exe" "$bin/d3d8.dll" "$work/proxy/"
 cp "$bin/starlane.exe" "$bin/counting/d3d8.dll" "$work/counting/"
 export WINEDLLOVERRIDES="d3d8=n,b;mscoree,mshtml="
+all_overlays=(--time-string --scan 2 --headlight)
 
-# run <folder> [comms]: one run; prints "<mean frame time> <processor time a frame>" in ms.
+# run <folder> <host: none|hidden|console|all> [game args...]: one run; prints "<mean frame time>
+# <processor time a frame>" in ms.
 run() {
-    local dir=$1 host=() out
-    [ "${2:-}" = comms ] && host=("$bin/comms_host.exe" "--comms=$comms" --position 5,10 --colour 230,255,255,255 --)
-    out=$(cd "$dir" && timeout 120 "$WINE" "${host[@]}" "$dir/starlane.exe" --frames "$frames" --warmup "$warmup" 2>/dev/null)
+    local dir=$1 kind=$2 host=() out
+    shift 2
+    case $kind in
+    hidden) host=("$bin/comms_host.exe" "--comms=$comms" --position 5,10 --colour 230,255,255,255 --hidden --) ;;
+    console) host=("$bin/comms_host.exe" "--comms=$comms" --position 5,10 --colour 230,255,255,255 --) ;;
+    all) host=("$bin/comms_host.exe" "--comms=$comms" --position 5,10 --colour 230,255,255,255 "${all_overlays[@]}" --) ;;
+    esac
+    out=$(cd "$dir" && timeout 300 "$WINE" "${host[@]}" "$dir/starlane.exe" --frames "$frames" --warmup "$warmup" "$@" 2>/dev/null)
     sed -n 's/.*mean frame time \([0-9.]*\) ms.*processor time \([0-9.]*\) ms.*/\1 \2/p' <<<"$out"
 }
 
+# The heavier scene: the smallest load whose mean frame time reaches 1/60 s, from short runs.
+if [ -z "${LOAD:-}" ]; then
+    LOAD=0
+    for n in 2 4 8 16 32 64 128; do
+        t=$(frames=200 warmup=40 run "$work/plain" none --load "$n" | cut -d' ' -f1)
+        echo "calibration: --load $n: ${t:-?} ms a frame"
+        LOAD=$n
+        awk -v t="${t:-0}" 'BEGIN { exit !(t >= 16.7) }' && break
+    done
+fi
+
+kinds=("plain|plain|none|" "quad|plain|none|--quad" "no main|proxy|none|" "hidden|proxy|hidden|"
+    "console|proxy|console|" "every overlay|proxy|all|"
+    "heavy plain|plain|none|--load $LOAD" "heavy quad|plain|none|--quad --load $LOAD"
+    "heavy hidden|proxy|hidden|--load $LOAD" "heavy console|proxy|console|--load $LOAD")
 results=""
 for ((r = 1; r <= rounds; r++)); do
+    line=""
     # The order turns from round to round, so that no kind always runs first.
-    for k in $(seq 0 2 | awk -v r="$r" '{print ($1 + r) % 3}'); do
-        case $k in
-        0) a=$(run "$work/plain") ;;
-        1) b=$(run "$work/proxy") ;;
-        2) c=$(run "$work/proxy" comms) ;;
-        esac
+    for ((i = 0; i < ${#kinds[@]}; i++)); do
+        k=$(((i + r) % ${#kinds[@]}))
+        IFS='|' read -r label folder host args <<<"${kinds[$k]}"
+        # shellcheck disable=SC2086 # the game's arguments are words
+        results+="$label;$(run "$work/$folder" "$host" $args)"$'\n'
+        line+="$label $(tail -1 <<<"${results%$'\n'}" | cut -d';' -f2) | "
     done
-    printf 'round %d (frame time, processor time in ms): plain %s | proxy, no main program %s | proxy, console %s\n' \
-        "$r" "$a" "$b" "$c"
-    results+="$a;$b;$c"$'\n'
+    echo "round $r (frame time, processor time in ms): ${line% | }"
 done
 
-python3 - "$frames" "$warmup" "$results" <<'PY'
-import sys
-frames, warmup, text = int(sys.argv[1]), int(sys.argv[2]), sys.argv[3]
-runs = [[[float(x) for x in part.split()] for part in line.split(";")] for line in text.strip().splitlines()]
-import statistics
-def median(kind, column):
-    values = [r[kind][column] for r in runs if len(r) == 3 and len(r[kind]) == 2]
+python3 - "$frames" "$warmup" "$LOAD" "$results" <<'PY'
+import statistics, sys
+frames, warmup, load, text = int(sys.argv[1]), int(sys.argv[2]), sys.argv[3], sys.argv[4]
+runs = {}
+for line in text.strip().splitlines():
+    label, _, values = line.partition(";")
+    parts = values.split()
+    if len(parts) == 2:
+        runs.setdefault(label, []).append([float(v) for v in parts])
+def m(label, column):
+    values = [v[column] for v in runs.get(label, [])]
     return statistics.median(values) if values else float("nan")
-print(f"800x600, {frames - warmup} frames a run after {warmup} warm-up frames, median of {len(runs)} rounds side by side:")
+def ratio(a, b):
+    return a / b if b > 0 else float("nan")
+rounds = max((len(v) for v in runs.values()), default=0)
+print(f"800x600, {frames - warmup} frames a run after {warmup} warm-up frames, median of {rounds} rounds side by side:")
 for column, label in ((0, "mean frame time"), (1, "processor time a frame (all threads of the game, the renderer's included)")):
-    plain, nomain, console = (median(k, column) for k in range(3))
     print(f"  {label}:")
+    plain = m("plain", column)
     print(f"    without proxy                    {plain:8.3f} ms")
-    print(f"    proxy, no main program           {nomain:8.3f} ms   ratio {nomain / plain:.3f} (target <= 1.01)")
-    print(f"    proxy, console shown 512 wide    {console:8.3f} ms   ratio {console / plain:.3f} (target <= 1.05)")
+    for kind, text in (("no main", "proxy, no main program"), ("hidden", "proxy, console hidden"),
+                       ("console", "proxy, console shown 512 wide"),
+                       ("every overlay", "proxy, every overlay on")):
+        print(f"    {text:32s} {m(kind, column):8.3f} ms   ratio {ratio(m(kind, column), plain):.3f}")
+    for prefix, scene in (("", "the stand-in scene"), ("heavy ", f"the heavier scene (--load {load})")):
+        quad = m(prefix + "quad", column) - m(prefix + "plain", column)
+        console = m(prefix + "console", column) - m(prefix + "hidden", column)
+        fps = 1000 / m(prefix + "plain", 0) if m(prefix + "plain", 0) > 0 else float("nan")
+        print(f"    {scene} ({fps:.0f} frames a second without proxy): the game's own quad {quad:.3f} ms, "
+              f"the console adds {console:.3f} ms: ratio {ratio(console, quad):.2f} (target <= 1.25)")
 PY
 
 # Steady state: the counting build reports what the proxy allocated and created after its
-# warm-up frames (the console being drawn in every one of them).
-stats=$(cd "$work/counting" && WINEDEBUG=-all,warn+debugstr timeout 120 "$WINE" "$bin/comms_host.exe" \
-    "--comms=$comms" --position 5,10 --colour 230,255,255,255 -- "$work/counting/starlane.exe" --frames 300 2>&1 |
-    sed -n 's/.*"ZEPH:stats: \(.*\)\\r\\n".*/\1/p')
-echo "steady state, console shown: ${stats:-no report from the counting proxy}"
+# warm-up frames, every overlay being drawn in every one of them (and once more with the logo
+# sign and the blinking scan picture in place of the time string and the cube).
+for set in "${all_overlays[*]}" "--scan 1 --headlight"; do
+    # shellcheck disable=SC2086 # the overlay options are words
+    stats=$(cd "$work/counting" && WINEDEBUG=-all,warn+debugstr timeout 120 "$WINE" "$bin/comms_host.exe" \
+        "--comms=$comms" --position 5,10 --colour 230,255,255,255 $set -- "$work/counting/starlane.exe" --frames 300 2>&1 |
+        sed -n 's/.*"ZEPH:stats: \(.*\)\\r\\n".*/\1/p')
+    echo "steady state, console shown, $set: ${stats:-no report from the counting proxy}"
+done

@@ -40,6 +40,18 @@ int BytesPerPixel(PixelFormat f) {
     return f == PixelFormat::A8R8G8B8 || f == PixelFormat::X8R8G8B8 ? 4 : 2;
 }
 
+std::vector<unsigned char> FileImageOfPackedBitmap(const unsigned char* packed, std::size_t length) {
+    if (packed == nullptr || length < kInfoHeaderSize)
+        return {};
+    PictureInfoHeader info;
+    std::memcpy(&info, packed, sizeof info);
+    const PictureFileHeader file = PictureFileHeaderFor(info, length);
+    std::vector<unsigned char> image(kFileHeaderSize + length);
+    std::memcpy(image.data(), &file, sizeof file);
+    std::memcpy(image.data() + kFileHeaderSize, packed, length);
+    return image;
+}
+
 void CopyToSurface(const unsigned char* image, const PictureView& picture, unsigned char* dst,
                    std::size_t pitch, int width, int height, PixelFormat format, std::uint32_t colourKey) {
     const int pictureWidth = picture.info.Width;

@@ -29,6 +29,7 @@ public:
     void ReleaseAllMMF();
 
     // Control block fields, read once where needed (the main program writes them at any time).
+    bool ControlOpen() const { return control() != nullptr; }
     bool ConsoleShown() const { return control() && control()->ConsoleVisible != 0; }
     bool NewPicture() const { return control() && control()->NewBitmap != 0; }
     void ClearNewPicture() {

@@ -17,8 +17,8 @@ OpeningCounter g_opening;
 
 } // namespace
 
-CZEPHConsole::CZEPHConsole(IDirect3DDevice8* device, CGraphics* graphics, d3dx::Sprite* sprite)
-    : device_(device), graphics_(graphics), sprite_(sprite) {
+CZEPHConsole::CZEPHConsole(IDirect3DDevice8* device, CGraphics* graphics)
+    : device_(device), graphics_(graphics) {
     ZephLog("ZEPH:CZEPHConsole Constructor called\r\n");
 }
 
@@ -87,17 +87,13 @@ void CZEPHConsole::DrawConsole(bool onStation) {
     const double factor = g_opening.Advance(graphics_->PopupSpeed(), onStation);
     const std::uint8_t px = graphics_->ConsolePositionX(), py = graphics_->ConsolePositionY();
     const bool wide = graphics_->ConsoleWide();
-    if (FAILED(device_->BeginScene()))
-        return;
     ScreenSize screen;
-    if (sprite_->Begin(&screen)) {
+    if (d3dx::Sprite* sprite = graphics_->BeginSprite(&screen)) {
         const ConsoleQuad q = ComputeConsoleQuad(screen, px, py, wide, factor);
-        sprite_->Draw(kSpriteSlot, texture_, kConsoleTextureWidth, kConsoleTextureHeight,
-                      {0, 0, q.sourceWidth, q.sourceHeight}, float(q.left), float(q.top), float(q.width),
-                      float(q.height), colour);
-        sprite_->End();
+        sprite->Draw(kSpriteSlot, texture_, kConsoleTextureWidth, kConsoleTextureHeight,
+                     {0, 0, q.sourceWidth, q.sourceHeight}, float(q.left), float(q.top), float(q.width),
+                     float(q.height), colour);
     }
-    device_->EndScene();
 }
 
 void CZEPHConsole::DrawAntiAliasSafeConsole() {
@@ -114,11 +110,10 @@ void CZEPHConsole::DrawAntiAliasSafeConsole() {
     const CopyPlacement place =
         ComputeFailsafeCopy({int(desc.Width), int(desc.Height)}, graphics_->ConsolePositionX(),
                             graphics_->ConsolePositionY(), graphics_->ConsoleWide());
-    if (surface_ && desc.Format == surfaceFormat_ && place.visible && SUCCEEDED(device_->BeginScene())) {
+    if (surface_ && desc.Format == surfaceFormat_ && place.visible && graphics_->BeginCopy()) {
         const RECT source = {0, 0, place.width, place.height};
         const POINT at = {place.x, place.y};
         device_->CopyRects(surface_, &source, 1, back, &at);
-        device_->EndScene();
     }
     back->Release();
 }

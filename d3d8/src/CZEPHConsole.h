@@ -11,7 +11,7 @@ class CGraphics;
 
 class CZEPHConsole {
 public:
-    CZEPHConsole(IDirect3DDevice8* device, CGraphics* graphics, d3dx::Sprite* sprite);
+    CZEPHConsole(IDirect3DDevice8* device, CGraphics* graphics);
     ~CZEPHConsole();
     CZEPHConsole(const CZEPHConsole&) = delete;
     CZEPHConsole& operator=(const CZEPHConsole&) = delete;
@@ -25,7 +25,6 @@ public:
 private:
     IDirect3DDevice8* device_;
     CGraphics* graphics_;
-    d3dx::Sprite* sprite_;
     IDirect3DTexture8* texture_ = nullptr;
     IDirect3DSurface8* surface_ = nullptr;
     D3DFORMAT surfaceFormat_ = D3DFMT_UNKNOWN;

@@ -67,5 +67,19 @@ TEST(PicturePixels, SixteenBitSurfaces) {
     EXPECT_EQ(px[1], 0x83E0);
 }
 
+TEST(PicturePixels, APackedBitmapResourceReadsLikeThePictureBlock) {
+    const auto packed =
+        testing::MakePackedBitmap(2, 2, 8, [](int x, int y) { return std::uint32_t(x + 2 * y); });
+    const auto image = FileImageOfPackedBitmap(packed.data(), packed.size());
+    EXPECT_EQ(image, testing::MakePictureBlock(packed));
+    const auto v = CheckPicture(image.data(), image.size());
+    ASSERT_TRUE(v);
+    EXPECT_EQ(PixelRgb(image.data(), *v, 1, 1), testing::PaletteColour(3));
+    EXPECT_TRUE(FileImageOfPackedBitmap(packed.data(), 39).empty());
+    // A resource cut short is refused by the check, not read past its end.
+    const auto cut = FileImageOfPackedBitmap(packed.data(), packed.size() - 1);
+    EXPECT_FALSE(CheckPicture(cut.data(), cut.size()));
+}
+
 } // namespace
 } // namespace zeph

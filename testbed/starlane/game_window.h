@@ -1,5 +1,5 @@
 // The game's window ("Starlane") and what the player's keys ask for. Keys are turned into actions
-// in one place, so a later chat line or other input only adds cases here.
+// in one place: the chat line's keys and characters, the docked/flight switch and the capture.
 #pragma once
 
 #include <windows.h>
@@ -8,7 +8,12 @@
 
 namespace starlane {
 
-enum class Action { Quit, ToggleDocked, Capture };
+enum class ActionKind { ToggleDocked, Capture, ChannelKey, Character, Backspace, Enter, Escape };
+
+struct Action {
+    ActionKind kind;
+    int value = 0; // the channel of a channel key, the character's code
+};
 
 class GameWindow {
 public:
@@ -17,8 +22,9 @@ public:
     GameWindow(const GameWindow&) = delete;
     GameWindow& operator=(const GameWindow&) = delete;
 
-    // A non-resizable window whose client area is width x height.
-    bool Create(int width, int height);
+    // A non-resizable window whose client area is width x height; borderless, at the screen's
+    // top-left corner.
+    bool Create(int width, int height, bool borderless);
     HWND hwnd() const { return hwnd_; }
     // Handles waiting messages; false once the window is closed.
     bool PumpMessages();
@@ -28,6 +34,7 @@ public:
 private:
     static LRESULT CALLBACK WndProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
     void OnKeyDown(WPARAM vk);
+    void OnChar(WPARAM code);
 
     HWND hwnd_ = nullptr;
     bool closed_ = false;

@@ -1,15 +1,19 @@
-// starlane.exe: the stand-in game. See options.h for its command line; keys: Esc quits, F9
-// switches between flight and docked, F11 saves the next frame. Prints one line per capture and
-// a frame-time summary at the end.
+// starlane.exe: the stand-in game. See options.h for its command line, keys and command file.
+// Prints one line per capture and a frame-time summary at the end.
 #include <initguid.h> // defines the interface ids of d3d8.h here
 
 #include "capture.h"
+#include "chat_line.h"
 #include "game_window.h"
 #include "options.h"
 #include "scene.h"
+#include "user_files.h"
+
+#include <common/paths.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -58,9 +62,77 @@ private:
     HANDLE capture_, captured_, quit_;
 };
 
+// The command file, read again when its time or size changes (looked at every 100 ms).
+class CommandFile {
+public:
+    explicit CommandFile(std::string path) : path_(std::move(path)) {}
+
+    // The file's commands when it changed since the last look.
+    std::optional<Commands> Changed() {
+        if (path_.empty() || GetTickCount() - lookedAt_ < 100)
+            return std::nullopt;
+        lookedAt_ = GetTickCount();
+        WIN32_FILE_ATTRIBUTE_DATA data;
+        if (!GetFileAttributesExA(path_.c_str(), GetFileExInfoStandard, &data))
+            return std::nullopt;
+        const ULONGLONG stamp =
+            ULONGLONG(data.ftLastWriteTime.dwHighDateTime) << 32 | data.ftLastWriteTime.dwLowDateTime;
+        if (seen_ && stamp == stamp_ && data.nFileSizeLow == size_)
+            return std::nullopt;
+        std::string text;
+        std::FILE* f = std::fopen(path_.c_str(), "rb");
+        if (!f)
+            return std::nullopt;
+        char buffer[4096];
+        std::size_t n;
+        while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0)
+            text.append(buffer, n);
+        std::fclose(f);
+        seen_ = true;
+        stamp_ = stamp;
+        size_ = data.nFileSizeLow;
+        std::string error;
+        Commands c = ParseCommands(text, &error);
+        if (!error.empty())
+            std::fprintf(stderr, "starlane: %s: %s\n", path_.c_str(), error.c_str());
+        return c;
+    }
+
+private:
+    std::string path_;
+    DWORD lookedAt_ = 0;
+    bool seen_ = false;
+    ULONGLONG stamp_ = 0;
+    DWORD size_ = 0;
+};
+
+// Sent chat lines, appended to the log file as they are sent.
+void LogChatLine(const std::string& path, const SentLine& line) {
+    const std::string text = ChatLogLine(line);
+    std::FILE* f = std::fopen(path.c_str(), "ab");
+    if (!f || std::fwrite(text.data(), 1, text.size(), f) != text.size())
+        std::fprintf(stderr, "starlane: cannot write %s\n", path.c_str());
+    if (f)
+        std::fclose(f);
+}
+
+std::string ChatLogPath(const Options& options) {
+    if (!options.chatLog.empty())
+        return options.chatLog;
+    char exe[MAX_PATH] = {};
+    GetModuleFileNameA(nullptr, exe, MAX_PATH - 1);
+    return vp::DirectoryOf(exe) + "chat.log";
+}
+
 int Run(const Options& options) {
+    std::string error;
+    if (!WriteUserFile("", options.pilot, &error) ||
+        !WriteChannelFile("", options.pilot, options.channel, &error)) {
+        std::fprintf(stderr, "starlane: %s\n", error.c_str());
+        return 7;
+    }
     GameWindow window;
-    if (!window.Create(options.width, options.height)) {
+    if (!window.Create(options.width, options.height, options.borderless)) {
         std::fprintf(stderr, "starlane: cannot create the window\n");
         return 3;
     }
@@ -104,15 +176,21 @@ int Run(const Options& options) {
     Scene scene;
     scene.SetDocked(options.docked);
     int status = 0;
-    if (FAILED(hr = scene.Create(device, options.width, options.height))) {
+    if (FAILED(hr = scene.Create(device, options.width, options.height,
+                                 {options.lit, options.quad, options.load}))) {
         std::fprintf(stderr, "starlane: scene could not be built (0x%08lx)\n",
                      static_cast<unsigned long>(hr));
         status = 3;
     }
 
     Events events(options.events);
-    LARGE_INTEGER frequency;
+    CommandFile commands(options.commands);
+    std::vector<Blip> blips = options.blips;
+    ChatLine chat;
+    const std::string chatLog = ChatLogPath(options);
+    LARGE_INTEGER frequency, lastFrame;
     QueryPerformanceFrequency(&frequency);
+    QueryPerformanceCounter(&lastFrame);
     std::vector<double> times;
     double cpuAtWarmUp = ProcessCpuMs();
     int frame = 0, eventCaptures = 0;
@@ -127,12 +205,37 @@ int Run(const Options& options) {
     };
     while (running && window.PumpMessages()) {
         for (Action a : window.TakeActions()) {
-            if (a == Action::Quit)
-                running = false;
-            else if (a == Action::ToggleDocked)
+            switch (a.kind) {
+            case ActionKind::ToggleDocked:
                 scene.SetDocked(!scene.docked());
-            else if (a == Action::Capture)
+                break;
+            case ActionKind::Capture:
                 captureNext = true;
+                break;
+            case ActionKind::ChannelKey:
+                chat.ChannelKey(a.value);
+                break;
+            case ActionKind::Character:
+                chat.Character(static_cast<unsigned char>(a.value));
+                break;
+            case ActionKind::Backspace:
+                chat.Backspace();
+                break;
+            case ActionKind::Enter:
+                if (const auto sent = chat.Enter())
+                    LogChatLine(chatLog, *sent);
+                break;
+            case ActionKind::Escape:
+                chat.Escape();
+                break;
+            }
+        }
+        if (auto c = commands.Changed()) {
+            blips = std::move(c->blips);
+            if (c->docked)
+                scene.SetDocked(*c->docked);
+            if (c->channel && !WriteChannelFile("", options.pilot, *c->channel, &error))
+                std::fprintf(stderr, "starlane: %s\n", error.c_str());
         }
         if (events.QuitAsked())
             running = false;
@@ -143,7 +246,14 @@ int Run(const Options& options) {
 
         LARGE_INTEGER start, end;
         QueryPerformanceCounter(&start);
-        scene.Render(frame + 1);
+        MoveBlips(blips, float(Milliseconds(lastFrame, start, frequency) / 1000.0));
+        lastFrame = start;
+        Hud hud;
+        hud.blips = &blips;
+        hud.chatOpen = chat.open();
+        hud.chatChannel = chat.channel();
+        hud.chatText = &chat.text();
+        scene.Render(options.still ? 1 : frame + 1, hud);
         device->Present(nullptr, nullptr, nullptr, nullptr);
         QueryPerformanceCounter(&end);
         ++frame;

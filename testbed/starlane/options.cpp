@@ -1,6 +1,9 @@
 #include "options.h"
 
+#include <algorithm>
 #include <charconv>
+#include <iterator>
+#include <utility>
 
 namespace starlane {
 
@@ -19,51 +22,89 @@ bool ToInt(const std::string& s, int low, int high, int* out) {
 
 std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string* error) {
     Options o;
+    // Switches, and options whose value is taken as it is (not empty).
+    const std::pair<const char*, bool Options::*> switches[] = {{"--docked", &Options::docked},
+                                                                {"--frame-times", &Options::frameTimes},
+                                                                {"--borderless", &Options::borderless},
+                                                                {"--lit", &Options::lit},
+                                                                {"--quad", &Options::quad},
+                                                                {"--still", &Options::still}};
+    const std::pair<const char*, std::string Options::*> texts[] = {{"--out", &Options::out},
+                                                                    {"--events", &Options::events},
+                                                                    {"--commands", &Options::commands},
+                                                                    {"--chat-log", &Options::chatLog}};
+    // Options whose value is a number in a range.
+    const struct {
+        const char* name;
+        int Options::*field;
+        int low, high;
+        const char* expects;
+    } numbers[] = {{"--frames", &Options::frames, 0, 100000000, "expects a frame count"},
+                   {"--warmup", &Options::warmup, 0, 100000000, "expects a frame count"},
+                   {"--reset-at", &Options::resetAt, 1, 100000000, "expects a frame number from 1"},
+                   {"--load", &Options::load, 0, 1000, "expects a count from 0 to 1000"}};
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
-        const bool hasValue = i + 1 < args.size();
-        const std::string value = hasValue ? args[i + 1] : std::string();
         auto bad = [&](const char* what) {
             *error = a + ": " + what;
             return std::nullopt;
         };
-        if (a == "--docked") {
-            o.docked = true;
-        } else if (a == "--frame-times") {
-            o.frameTimes = true;
-        } else if (a == "--size" || a == "--frames" || a == "--capture-at" || a == "--out" ||
-                   a == "--events" || a == "--warmup" || a == "--reset-at") {
-            if (!hasValue)
-                return bad("needs a value");
-            ++i;
-            if (a == "--size") {
-                const std::size_t x = value.find('x');
-                if (x == std::string::npos || !ToInt(value.substr(0, x), 64, 4096, &o.width) ||
-                    !ToInt(value.substr(x + 1), 64, 4096, &o.height))
-                    return bad("expects WIDTHxHEIGHT, 64 to 4096 each");
-            } else if (a == "--frames") {
-                if (!ToInt(value, 0, 100000000, &o.frames))
-                    return bad("expects a frame count");
-            } else if (a == "--capture-at") {
-                int f = 0;
-                if (!ToInt(value, 1, 100000000, &f))
-                    return bad("expects a frame number from 1");
-                o.captureAt.push_back(f);
-            } else if (a == "--reset-at") {
-                if (!ToInt(value, 1, 100000000, &o.resetAt))
-                    return bad("expects a frame number from 1");
-            } else if (a == "--warmup") {
-                if (!ToInt(value, 0, 100000000, &o.warmup))
-                    return bad("expects a frame count");
-            } else if (value.empty()) {
-                return bad("needs a value");
-            } else if (a == "--out") {
-                o.out = value;
-            } else {
-                o.events = value;
-            }
-        } else {
+        const auto isSwitch = std::find_if(std::begin(switches), std::end(switches),
+                                           [&a](const auto& s) { return a == s.first; });
+        if (isSwitch != std::end(switches)) {
+            o.*isSwitch->second = true;
+            continue;
+        }
+        const bool known =
+            std::any_of(std::begin(texts), std::end(texts), [&a](const auto& t) { return a == t.first; }) ||
+            std::any_of(std::begin(numbers), std::end(numbers),
+                        [&a](const auto& n) { return a == n.name; }) ||
+            a == "--size" || a == "--capture-at" || a == "--pilot" || a == "--channel" || a == "--blip";
+        if (!known)
             return bad("unknown option");
+        if (i + 1 >= args.size())
+            return bad("needs a value");
+        const std::string& value = args[++i];
+        bool taken = false;
+        for (const auto& [name, field] : texts)
+            if (a == name) {
+                if (value.empty())
+                    return bad("needs a value");
+                o.*field = value;
+                taken = true;
+            }
+        for (const auto& n : numbers)
+            if (a == n.name) {
+                if (!ToInt(value, n.low, n.high, &(o.*n.field)))
+                    return bad(n.expects);
+                taken = true;
+            }
+        if (taken)
+            continue;
+        if (a == "--size") {
+            const std::size_t x = value.find('x');
+            if (x == std::string::npos || !ToInt(value.substr(0, x), 64, 4096, &o.width) ||
+                !ToInt(value.substr(x + 1), 64, 4096, &o.height))
+                return bad("expects WIDTHxHEIGHT, 64 to 4096 each");
+        } else if (a == "--capture-at") {
+            int f = 0;
+            if (!ToInt(value, 1, 100000000, &f))
+                return bad("expects a frame number from 1");
+            o.captureAt.push_back(f);
+        } else if (a == "--pilot") {
+            if (value.empty() || value.size() > 11)
+                return bad("expects a name of 1 to 11 characters");
+            o.pilot = value;
+        } else if (a == "--channel") {
+            if (value.empty() || value.size() > 4)
+                return bad("expects a name of 1 to 4 characters");
+            o.channel = value;
+        } else { // --blip
+            std::string problem;
+            const auto blip = ParseBlip(value, &problem);
+            if (!blip)
+                return bad(problem.c_str());
+            o.blips.push_back(*blip);
         }
     }
     return o;

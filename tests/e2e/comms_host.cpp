@@ -3,7 +3,9 @@
 // library when it has ended.
 //
 //   comms_host --comms=PATH [--position X,Y] [--colour A,R,G,B] [--narrow] [--speed N] [--failsafe]
-//              [--hidden] -- PROGRAM [ARGS...]
+//              [--hidden] [--time-string] [--scan MODE] [--headlight] -- PROGRAM [ARGS...]
+// --time-string shows the time string in place of the logo sign, --scan 1 or 2 the blinking scan
+// picture or the turning cube, --headlight the headlight.
 #include "comms_link.h"
 #include "e2e_support.h"
 
@@ -12,8 +14,8 @@
 
 int main(int argc, char** argv) {
     std::string comms, command;
-    int x = 5, y = 10, a = 230, r = 255, g = 255, b = 255, speed = 0;
-    bool wide = true, failsafe = false, shown = true;
+    int x = 5, y = 10, a = 230, r = 255, g = 255, b = 255, speed = 0, scan = 0;
+    bool wide = true, failsafe = false, shown = true, timeString = false, headlight = false;
     int i = 1;
     for (; i < argc; ++i) {
         const std::string s = argv[i];
@@ -35,6 +37,12 @@ int main(int argc, char** argv) {
             failsafe = true;
         else if (s == "--hidden")
             shown = false;
+        else if (s == "--time-string")
+            timeString = true;
+        else if (s == "--scan" && i + 1 < argc)
+            scan = std::atoi(argv[++i]);
+        else if (s == "--headlight")
+            headlight = true;
         else {
             std::fprintf(stderr, "comms_host: unknown option %s\n", s.c_str());
             return 2;
@@ -60,7 +68,9 @@ int main(int argc, char** argv) {
     HBITMAP picture = e2e::MakeConsolePicture();
     const bool ok = link.SetConsolePosition(x, y) && link.SetColorValue(a, r, g, b) &&
                     link.SetConsoleMode(wide) && link.SetPopupSpeed(speed) &&
-                    link.SetFailsafeMode(failsafe) && link.SetNewBitmap(picture) && link.ShowConsole(shown);
+                    link.SetFailsafeMode(failsafe) && link.SetShowTimeString(timeString) &&
+                    link.SetScanMode(scan) && link.SetHeadlightMode(headlight) &&
+                    link.SetNewBitmap(picture) && link.ShowConsole(shown);
     DeleteObject(picture);
     if (!ok) {
         std::fprintf(stderr, "comms_host: the comms library refused a setting\n");

@@ -22,6 +22,11 @@ bool CommsLink::Load(const std::string& dllPath, std::string* error) {
         !Bind(setPopupSpeed_, "ZEPHCSetPopupSpeed", error) ||
         !Bind(setConsoleMode_, "ZEPHCSetConsoleMode", error) ||
         !Bind(setFailsafe_, "ZEPHCSetAntiAliasingFailsafeMode", error) ||
+        !Bind(setScanMode_, "ZEPHCSetScanMode", error) ||
+        !Bind(setHeadlightMode_, "ZEPHCSetHeadlightMode", error) ||
+        !Bind(setShowTimeString_, "ZEPHCSetShowTimeString", error) ||
+        !Bind(setVextaVersion_, "ZEPHCSetVextaVersion", error) ||
+        !Bind(channelF5Active_, "ZEPHCChannelF5Active", error) ||
         !Bind(getOnStation_, "ZEPHCGetOnStationMode", error) ||
         !Bind(getZephVersion_, "ZEPHCGetZEPHVersion", error)) {
         Unload();
@@ -56,6 +61,22 @@ bool CommsLink::SetConsoleMode(bool wide) {
 }
 bool CommsLink::SetFailsafeMode(bool on) {
     return setFailsafe_(on ? 1 : 0) != 0;
+}
+
+bool CommsLink::SetScanMode(int mode) {
+    return setScanMode_(mode) != 0;
+}
+bool CommsLink::SetHeadlightMode(bool on) {
+    return setHeadlightMode_(on ? 1 : 0) != 0;
+}
+bool CommsLink::SetShowTimeString(bool on) {
+    return setShowTimeString_(on ? 1 : 0) != 0;
+}
+bool CommsLink::SetVextaVersion(const char* text) {
+    return setVextaVersion_(text) != 0;
+}
+bool CommsLink::ChannelF5Active() {
+    return channelF5Active_() != 0;
 }
 
 bool CommsLink::OnStation() {

@@ -31,6 +31,12 @@ public:
     bool SetPopupSpeed(int frames);
     bool SetConsoleMode(bool wide);
     bool SetFailsafeMode(bool on);
+    bool SetScanMode(int mode);
+    bool SetHeadlightMode(bool on);
+    bool SetShowTimeString(bool on);
+    bool SetVextaVersion(const char* text);
+    // Asks the proxy to read the pilot's F5 channel again.
+    bool ChannelF5Active();
     bool OnStation();
     std::string ZephVersion();
 
@@ -46,6 +52,11 @@ private:
     decltype(&::ZEPHCSetPopupSpeed) setPopupSpeed_ = nullptr;
     decltype(&::ZEPHCSetConsoleMode) setConsoleMode_ = nullptr;
     decltype(&::ZEPHCSetAntiAliasingFailsafeMode) setFailsafe_ = nullptr;
+    decltype(&::ZEPHCSetScanMode) setScanMode_ = nullptr;
+    decltype(&::ZEPHCSetHeadlightMode) setHeadlightMode_ = nullptr;
+    decltype(&::ZEPHCSetShowTimeString) setShowTimeString_ = nullptr;
+    decltype(&::ZEPHCSetVextaVersion) setVextaVersion_ = nullptr;
+    decltype(&::ZEPHCChannelF5Active) channelF5Active_ = nullptr;
     decltype(&::ZEPHCGetOnStationMode) getOnStation_ = nullptr;
     decltype(&::ZEPHCGetZEPHVersion) getZephVersion_ = nullptr;
 };

@@ -239,13 +239,16 @@ e2e_start_focus_window() {
     GAME_WID=$(x_window '^Starlane$' 30)
     [ -n "$GAME_WID" ] || e2e_fail "the window titled Starlane did not show"
 }
-# game_keys <key...>: real X keystrokes (xdotool names) into the game. The game's window is raised
-# and clicked into first, which makes it the active window: with no window manager on the
-# display, the X focus alone leaves the desktop active once another window has had it, and the
-# hook library reports keys only while the game is active.
-game_keys() {
+# game_focus: the game's window raised and clicked into, which makes it the active window: with
+# no window manager on the display, the X focus alone leaves the desktop active once another
+# window has had it, and the hook library reports keys only while the game is active.
+game_focus() {
     xdotool windowraise "$GAME_WID" && xdotool mousemove --window "$GAME_WID" 60 100 click 1 ||
         e2e_fail "cannot click into the game"
     xdotool windowfocus --sync "$GAME_WID" || e2e_fail "the game window cannot take the focus"
+}
+# game_keys <key...>: real X keystrokes (xdotool names) into the game, made active first.
+game_keys() {
+    game_focus
     xdotool key --window "$GAME_WID" "$@"
 }

@@ -2,12 +2,10 @@
 // hands over a known picture; the stand-in game runs with the proxy beside it and saves its back
 // buffer; the pixels show where and how the console was drawn. The same game without the proxy
 // gives the reference frame, so everything outside the console must match it exactly.
-#include "comms_link.h"
-#include "e2e_support.h"
+#include "proxy_e2e.h"
 
 #include <common/shared_layout.h>
 #include <common/win32/named_mapping.h>
-#include <gtest/gtest.h>
 
 #include <cmath>
 #include <string>
@@ -17,73 +15,7 @@ namespace {
 
 using vp::win32::NamedMapping;
 
-struct Paths {
-    std::string game, proxy, countingProxy, comms, work;
-} g_paths;
-
-constexpr int kFrames = 30;
-
-class ProxyConsole : public testing::Test {
-protected:
-    void SetUp() override {
-        const std::string name = testing::UnitTest::GetInstance()->current_test_info()->name();
-        dir_ = Join(g_paths.work, name);
-        gameDir_ = Join(dir_, "game");
-        plainDir_ = Join(dir_, "plain");
-        ASSERT_TRUE(FreshFolder(gameDir_) && FreshFolder(plainDir_));
-        ASSERT_TRUE(CopyInto(g_paths.game, gameDir_) && CopyInto(g_paths.proxy, gameDir_) &&
-                    CopyInto(g_paths.game, plainDir_));
-        events_ = "E2E." + name;
-    }
-
-    // The main program's part: comms loaded, the console set up and shown.
-    void StartComms(int x, int y, int alpha, int red, int green, int blue, bool wide, int speed,
-                    bool failsafe = false) {
-        std::string error;
-        ASSERT_TRUE(comms_.Load(g_paths.comms, &error)) << error;
-        ASSERT_TRUE(comms_.SetConsolePosition(x, y));
-        ASSERT_TRUE(comms_.SetColorValue(alpha, red, green, blue));
-        ASSERT_TRUE(comms_.SetConsoleMode(wide));
-        ASSERT_TRUE(comms_.SetPopupSpeed(speed));
-        ASSERT_TRUE(comms_.SetFailsafeMode(failsafe));
-        HBITMAP picture = MakeConsolePicture();
-        ASSERT_TRUE(comms_.SetNewBitmap(picture));
-        DeleteObject(picture);
-        ASSERT_TRUE(comms_.ShowConsole(true));
-    }
-
-    // Runs a game copy for kFrames frames (or more) and loads the captures it saved.
-    Image Shot(bool withProxy, const std::string& extra, int frame = kFrames, int frames = kFrames) {
-        const std::string folder = withProxy ? gameDir_ : plainDir_;
-        const std::string prefix = Join(folder, "shot");
-        const std::string args = "--frames " + std::to_string(frames) + " --capture-at " +
-                                 std::to_string(frame) + " --out \"" + prefix + "\" " + extra;
-        std::string log;
-        EXPECT_EQ(RunGame(Join(folder, "starlane.exe"), args, 30000, &log), 0) << log;
-        auto image = Image::Load(prefix + "_" + std::to_string(frame) + ".bmp");
-        EXPECT_TRUE(image.has_value()) << log;
-        return image ? *image : Image();
-    }
-
-    std::string dir_, gameDir_, plainDir_, events_;
-    CommsLink comms_;
-};
-
-// Counts pixels outside `box` (with a one-pixel band around it left out) that differ.
-int ChangedOutside(const Image& shot, const Image& reference, Box box) {
-    int changed = 0;
-    for (int y = 0; y < shot.height(); ++y)
-        for (int x = 0; x < shot.width(); ++x) {
-            const bool inBand = x >= box.left - 1 && x <= box.right && y >= box.top - 1 && y <= box.bottom;
-            if (!inBand && shot.At(x, y) != reference.At(x, y))
-                ++changed;
-        }
-    return changed;
-}
-
-#define EXPECT_COLOUR(actual, expected, tolerance)                                                           \
-    EXPECT_LE(ChannelDistance(actual, expected), tolerance)                                                  \
-        << std::hex << "got 0x" << (actual) << ", expected 0x" << (expected)
+class ProxyConsole : public ProxyTest {};
 
 TEST_F(ProxyConsole, WideConsoleInFlightAtItsPlaceWithTheKeyColourTransparent) {
     StartComms(5, 10, 255, 255, 255, 255, true, 0);
@@ -103,7 +35,7 @@ TEST_F(ProxyConsole, WideConsoleInFlightAtItsPlaceWithTheKeyColourTransparent) {
     // The picture's 513th column and 257th row are not part of the console.
     EXPECT_EQ(shot.At(x0 + 512, y0 + 100), ref.At(x0 + 512, y0 + 100));
     EXPECT_EQ(shot.At(x0 + 100, y0 + 256), ref.At(x0 + 100, y0 + 256));
-    EXPECT_EQ(ChangedOutside(shot, ref, {x0, y0, x0 + 512, y0 + 256}), 0);
+    EXPECT_EQ(ChangedOutside(shot, ref, {{x0, y0, x0 + 512, y0 + 256}, SignBox(800)}), 0);
     // What the proxy reports back through the control block.
     EXPECT_FALSE(comms_.OnStation());
     EXPECT_EQ(comms_.ZephVersion(), "2.2.1");
@@ -129,7 +61,7 @@ TEST_F(ProxyConsole, OpacityAndTintBlendTheNarrowConsoleOverTheScene) {
     EXPECT_COLOUR(shot.At(x0 + 64, y0 + 64), ref.At(x0 + 64, y0 + 64), 1);
     // Only the left 256 columns of the picture are shown.
     EXPECT_NE(shot.At(x0 + 255, y0 + 100), ref.At(x0 + 255, y0 + 100));
-    EXPECT_EQ(ChangedOutside(shot, ref, {x0, y0, x0 + 256, y0 + 256}), 0);
+    EXPECT_EQ(ChangedOutside(shot, ref, {{x0, y0, x0 + 256, y0 + 256}, SignBox(800)}), 0);
 }
 
 TEST_F(ProxyConsole, OpensOverPopupSpeedFrames) {
@@ -174,7 +106,7 @@ TEST_F(ProxyConsole, ScalesWithALargerScreen) {
     EXPECT_COLOUR(shot.At(300, 469), kPictureLeft, 2);
     EXPECT_EQ(shot.At(300, 473), ref.At(300, 473));
     EXPECT_COLOUR(shot.At(102, 225), ref.At(102, 225), 1); // the key square, scaled
-    EXPECT_EQ(ChangedOutside(shot, ref, {20, 143, 676, 472}), 0);
+    EXPECT_EQ(ChangedOutside(shot, ref, {{20, 143, 676, 472}, SignBox(1024)}), 0);
 }
 
 TEST_F(ProxyConsole, DockedWithFailsafeTheConsoleIsCopiedOpaque) {
@@ -188,7 +120,7 @@ TEST_F(ProxyConsole, DockedWithFailsafeTheConsoleIsCopiedOpaque) {
     EXPECT_EQ(shot.At(x0 + 12, y0 + 12), kPictureMarker);
     EXPECT_EQ(shot.At(x0 + 511, y0 + 255), kPictureRight);
     EXPECT_EQ(shot.At(x0 + 512, y0 + 100), ref.At(x0 + 512, y0 + 100));
-    EXPECT_EQ(ChangedOutside(shot, ref, {x0, y0, x0 + 512, y0 + 256}), 0);
+    EXPECT_EQ(ChangedOutside(shot, ref, {{x0, y0, x0 + 512, y0 + 256}, FailsafeSignBox(800)}), 0);
     EXPECT_TRUE(comms_.OnStation());
 }
 
@@ -274,23 +206,33 @@ TEST_F(ProxyConsole, ACorruptPictureBlockIsIgnoredAndTheLastPictureStays) {
         << debug.Text();
 }
 
-// The test build of the proxy counts heap allocations and created resources; once the console is
-// up, a frame needs neither.
+// The test build of the proxy counts heap allocations and created resources; once the overlays
+// are up, a frame needs neither: with every overlay on at once (the console, the time string, the
+// turning cube and the headlight), and again with the logo sign and the blinking scan picture.
 TEST_F(ProxyConsole, ASteadyFrameAllocatesAndCreatesNothing) {
     ASSERT_FALSE(g_paths.countingProxy.empty()) << "no --counting-proxy given";
     const std::string folder = Join(dir_, "counting");
     ASSERT_TRUE(FreshFolder(folder) && CopyInto(g_paths.game, folder) &&
                 CopyInto(g_paths.countingProxy, folder, "d3d8.dll"));
     StartComms(5, 10, 230, 255, 255, 255, true, 10);
-    DebugOutputListener debug;
-    ASSERT_TRUE(debug.Start());
-    std::string log;
-    EXPECT_EQ(RunGame(Join(folder, "starlane.exe"), "--frames 90", 30000, &log), 0) << log;
-    debug.Stop();
-    EXPECT_NE(
-        debug.Text().find("ZEPH:stats: frames 90, after frame 30: heap allocations 0, resources created 0"),
-        std::string::npos)
-        << debug.Text();
+    ASSERT_TRUE(comms_.SetHeadlightMode(true));
+    for (const auto& [timeString, scanMode] : {std::pair{true, 2}, std::pair{false, 1}}) {
+        SCOPED_TRACE(scanMode);
+        ASSERT_TRUE(comms_.SetShowTimeString(timeString) && comms_.SetScanMode(scanMode));
+        DebugOutputListener debug;
+        ASSERT_TRUE(debug.Start());
+        std::string log;
+        EXPECT_EQ(RunGame(Join(folder, "starlane.exe"), "--frames 90", 30000, &log), 0) << log;
+        debug.Stop();
+        EXPECT_NE(debug.Text().find(
+                      "ZEPH:stats: frames 90, after frame 30: heap allocations 0, resources created 0"),
+                  std::string::npos)
+            << debug.Text();
+        const char* drawn = scanMode == 2 ? "ZEPH:CZEPHScan::Create3DTexture called"
+                                          : "ZEPH:CZEPHScan::CreateScanTexture called";
+        EXPECT_NE(debug.Text().find(drawn), std::string::npos) << debug.Text();
+        EXPECT_NE(debug.Text().find("ZEPH:CZEPHHeadlights::CreateBulbTexture called"), std::string::npos);
+    }
 }
 
 TEST(ProxyProcess, AProgramOfAnotherNameIsEndedWithExitCodeZero) {
@@ -314,31 +256,3 @@ TEST(ProxyProcess, AProgramOfAnotherNameIsEndedWithExitCodeZero) {
 
 } // namespace
 } // namespace e2e
-
-int main(int argc, char** argv) {
-    testing::InitGoogleTest(&argc, argv);
-    for (int i = 1; i < argc; ++i) {
-        const std::string a = argv[i];
-        const auto value = [&a](const char* key) {
-            return e2e::WindowsPath(a.substr(std::string(key).size()));
-        };
-        if (a.rfind("--game=", 0) == 0)
-            e2e::g_paths.game = value("--game=");
-        else if (a.rfind("--proxy=", 0) == 0)
-            e2e::g_paths.proxy = value("--proxy=");
-        else if (a.rfind("--counting-proxy=", 0) == 0)
-            e2e::g_paths.countingProxy = value("--counting-proxy=");
-        else if (a.rfind("--comms=", 0) == 0)
-            e2e::g_paths.comms = value("--comms=");
-        else if (a.rfind("--work=", 0) == 0)
-            e2e::g_paths.work = value("--work=");
-    }
-    if (e2e::g_paths.game.empty() || e2e::g_paths.proxy.empty() || e2e::g_paths.comms.empty() ||
-        e2e::g_paths.work.empty()) {
-        std::fprintf(stderr,
-                     "usage: proxy_console_e2e --game=PATH --proxy=PATH --counting-proxy=PATH --comms=PATH "
-                     "--work=DIR\n");
-        return 2;
-    }
-    return RUN_ALL_TESTS();
-}

@@ -27,6 +27,11 @@
 //   wintool eventset <name>                        exit 0 when the named event is set (resets an
 //                                                  auto-reset event), 1 when not
 //   wintool clipboard empty|bitmap                 empties the clipboard / puts a small bitmap in it
+//   wintool sendinput <title> <key>...             brings the window to the front and presses the keys
+//                                                  through SendInput, as the keyboard does: F1 to F12,
+//                                                  Return, BackSpace and Escape by name, any other
+//                                                  argument typed character by character (with Shift
+//                                                  where the layout needs it)
 // <control> is a control id, looked for among all windows inside the window, or the name of one of
 // the main window's controls or menu items (its model member's name), which the window is asked
 // for (core/win32/control_names.h).
@@ -183,6 +188,61 @@ int SetClipboard(bool bitmap) {
     return rc;
 }
 
+void SendKey(WORD vk, bool up) {
+    INPUT input{};
+    input.type = INPUT_KEYBOARD;
+    input.ki.wVk = vk;
+    input.ki.wScan = WORD(MapVirtualKeyA(vk, MAPVK_VK_TO_VSC));
+    input.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
+    SendInput(1, &input, sizeof input);
+    Sleep(5);
+}
+
+void PressKey(WORD vk, bool shift) {
+    if (shift)
+        SendKey(VK_SHIFT, false);
+    SendKey(vk, false);
+    SendKey(vk, true);
+    if (shift)
+        SendKey(VK_SHIFT, true);
+}
+
+int SendKeys(const char* title, char** keys, int count) {
+    HWND hwnd = Find(title);
+    if (!hwnd)
+        return 2;
+    SetForegroundWindow(hwnd);
+    if (!WaitFor([hwnd] { return GetForegroundWindow() == hwnd; }, 3000)) {
+        std::fprintf(stderr, "wintool: \"%s\" did not come to the front\n", title);
+        return 1;
+    }
+    static const struct {
+        const char* name;
+        WORD vk;
+    } kNamed[] = {{"Return", VK_RETURN}, {"BackSpace", VK_BACK}, {"Escape", VK_ESCAPE}};
+    for (int i = 0; i < count; ++i) {
+        const std::string key = keys[i];
+        WORD vk = 0;
+        for (const auto& n : kNamed)
+            if (key == n.name)
+                vk = n.vk;
+        if (key.size() >= 2 && key.size() <= 3 && key[0] == 'F' && std::atoi(key.c_str() + 1) >= 1 &&
+            std::atoi(key.c_str() + 1) <= 12)
+            vk = WORD(VK_F1 + std::atoi(key.c_str() + 1) - 1);
+        if (vk) {
+            PressKey(vk, false);
+            continue;
+        }
+        for (char c : key) {
+            const SHORT scan = VkKeyScanA(c);
+            if (scan == -1)
+                return 2;
+            PressKey(WORD(scan & 0xFF), (scan >> 8 & 1) != 0);
+        }
+    }
+    return 0;
+}
+
 bool PopupMenuOpen() {
     HWND menu = FindWindowA("#32768", nullptr);
     return menu && IsWindowVisible(menu);
@@ -334,6 +394,8 @@ int main(int argc, char** argv) {
     }
     if (verb == "clipboard" && argc == 3)
         return SetClipboard(std::strcmp(argv[2], "bitmap") == 0);
+    if (verb == "sendinput" && argc >= 4)
+        return SendKeys(argv[2], argv + 3, argc - 3);
     if (verb == "popup" && argc == 3)
         return WaitFor(PopupMenuOpen, std::strtoul(argv[2], nullptr, 10)) ? 0 : 1;
     std::fprintf(stderr, "wintool: bad arguments\n");

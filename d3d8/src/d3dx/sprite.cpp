@@ -6,28 +6,15 @@
 
 namespace zeph::d3dx {
 
-Sprite::~Sprite() {
-    ForgetDeviceState();
-    SafeRelease(quads_);
-}
+namespace {
 
-void Sprite::ForgetDeviceState() {
-    if (savedStates_)
-        device_->DeleteStateBlock(savedStates_);
-    if (spriteStates_)
-        device_->DeleteStateBlock(spriteStates_);
-    savedStates_ = spriteStates_ = 0;
-}
+constexpr DWORD kFvf = D3DFVF_XYZRHW | D3DFVF_DIFFUSE | D3DFVF_TEX1;
 
-// Every state the sprite changes. Recorded twice: once to hold the sprite's values, once to
-// capture the game's values of the same states before each use.
-void Sprite::SetSpriteStates() {
-    static const struct {
-        D3DRENDERSTATETYPE state;
-        DWORD value;
-    } kRenderStates[] = {
-        {D3DRS_ZENABLE, D3DZB_FALSE},
-        {D3DRS_ZWRITEENABLE, FALSE},
+} // namespace
+
+void Sprite::SetSpriteStates(IDirect3DDevice8* device) {
+    SetCommonOverlayStates(device);
+    static const RenderStateValue kRenderStates[] = {
         {D3DRS_ALPHABLENDENABLE, TRUE},
         {D3DRS_SRCBLEND, D3DBLEND_SRCALPHA},
         {D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA},
@@ -37,95 +24,18 @@ void Sprite::SetSpriteStates() {
         {D3DRS_ALPHAREF, 0},
         {D3DRS_ALPHAFUNC, D3DCMP_GREATER},
         {D3DRS_CULLMODE, D3DCULL_NONE},
-        {D3DRS_LIGHTING, FALSE},
-        {D3DRS_FOGENABLE, FALSE},
-        {D3DRS_RANGEFOGENABLE, FALSE},
-        {D3DRS_SPECULARENABLE, FALSE},
-        {D3DRS_FILLMODE, D3DFILL_SOLID},
-        {D3DRS_SHADEMODE, D3DSHADE_GOURAUD},
-        {D3DRS_STENCILENABLE, FALSE},
-        {D3DRS_CLIPPING, TRUE},
-        {D3DRS_CLIPPLANEENABLE, 0},
-        {D3DRS_COLORWRITEENABLE, 0x0F},
-        {D3DRS_VERTEXBLEND, D3DVBF_DISABLE},
-        {D3DRS_EDGEANTIALIAS, FALSE},
-        {D3DRS_WRAP0, 0},
-        {D3DRS_POINTSPRITEENABLE, FALSE},
     };
-    static const struct {
-        DWORD stage;
-        D3DTEXTURESTAGESTATETYPE type;
-        DWORD value;
-    } kStageStates[] = {
-        {0, D3DTSS_COLOROP, D3DTOP_MODULATE},
-        {0, D3DTSS_COLORARG1, D3DTA_TEXTURE},
-        {0, D3DTSS_COLORARG2, D3DTA_DIFFUSE},
-        {0, D3DTSS_ALPHAOP, D3DTOP_MODULATE},
-        {0, D3DTSS_ALPHAARG1, D3DTA_TEXTURE},
+    static const StageStateValue kStageStates[] = {
+        {0, D3DTSS_COLOROP, D3DTOP_MODULATE}, {0, D3DTSS_COLORARG2, D3DTA_DIFFUSE},
+        {0, D3DTSS_ALPHAOP, D3DTOP_MODULATE}, {0, D3DTSS_ALPHAARG1, D3DTA_TEXTURE},
         {0, D3DTSS_ALPHAARG2, D3DTA_DIFFUSE},
-        {0, D3DTSS_TEXCOORDINDEX, 0},
-        {0, D3DTSS_TEXTURETRANSFORMFLAGS, D3DTTFF_DISABLE},
-        {0, D3DTSS_ADDRESSU, D3DTADDRESS_CLAMP},
-        {0, D3DTSS_ADDRESSV, D3DTADDRESS_CLAMP},
-        {0, D3DTSS_MAGFILTER, D3DTEXF_LINEAR},
-        {0, D3DTSS_MINFILTER, D3DTEXF_LINEAR},
-        {0, D3DTSS_MIPFILTER, D3DTEXF_NONE},
-        {1, D3DTSS_COLOROP, D3DTOP_DISABLE},
-        {1, D3DTSS_ALPHAOP, D3DTOP_DISABLE},
     };
-    for (const auto& s : kRenderStates)
-        device_->SetRenderState(s.state, s.value);
-    for (const auto& s : kStageStates)
-        device_->SetTextureStageState(s.stage, s.type, s.value);
-    device_->SetTexture(0, nullptr);
-    device_->SetVertexShader(kFvf);
-    device_->SetPixelShader(0);
+    SetStates(device, kRenderStates, kStageStates);
+    device->SetVertexShader(kFvf);
 }
 
-bool Sprite::RecordStateBlocks() {
-    ForgetDeviceState();
-    for (DWORD* token : {&savedStates_, &spriteStates_}) {
-        if (FAILED(device_->BeginStateBlock()))
-            break;
-        SetSpriteStates();
-        if (FAILED(device_->EndStateBlock(token))) {
-            *token = 0;
-            break;
-        }
-        stats::CountResource();
-    }
-    if (savedStates_ && spriteStates_)
-        return true;
-    ForgetDeviceState();
-    return false;
-}
-
-bool Sprite::Begin(ScreenSize* backBuffer) {
-    if (!spriteStates_ && !RecordStateBlocks())
-        return false;
-    IDirect3DSurface8* back = nullptr;
-    if (FAILED(device_->GetBackBuffer(0, D3DBACKBUFFER_TYPE_MONO, &back)))
-        return false;
-    D3DSURFACE_DESC desc;
-    back->GetDesc(&desc);
-    backBuffer->width = int(desc.Width);
-    backBuffer->height = int(desc.Height);
-
-    device_->CaptureStateBlock(savedStates_);
-    device_->GetViewport(&savedViewport_);
-    device_->GetStreamSource(0, &savedStream_, &savedStride_);
-    device_->GetRenderTarget(&savedTarget_);
-    device_->GetDepthStencilSurface(&savedDepth_);
-    // The overlay belongs on the back buffer even if the game left another target set.
-    targetChanged_ = savedTarget_ != back;
-    if (targetChanged_ && FAILED(device_->SetRenderTarget(back, savedDepth_)))
-        device_->SetRenderTarget(back, nullptr);
-    back->Release();
-
-    const D3DVIEWPORT8 full = {0, 0, desc.Width, desc.Height, 0.0f, 1.0f};
-    device_->SetViewport(&full);
-    device_->ApplyStateBlock(spriteStates_);
-    return true;
+Sprite::~Sprite() {
+    SafeRelease(quads_);
 }
 
 bool Sprite::WriteQuad(int slot, const Vertex (&quad)[4]) {
@@ -173,18 +83,6 @@ void Sprite::Draw(int slot, IDirect3DTexture8* texture, int texW, int texH, Texe
     device_->SetTexture(0, texture);
     device_->SetStreamSource(0, quads_, sizeof(Vertex));
     device_->DrawPrimitive(D3DPT_TRIANGLESTRIP, UINT(slot * 4), 2);
-}
-
-void Sprite::End() {
-    device_->ApplyStateBlock(savedStates_);
-    device_->SetStreamSource(0, savedStream_, savedStride_);
-    device_->SetViewport(&savedViewport_);
-    if (targetChanged_ && savedTarget_)
-        device_->SetRenderTarget(savedTarget_, savedDepth_);
-    SafeRelease(savedStream_);
-    SafeRelease(savedTarget_);
-    SafeRelease(savedDepth_);
-    targetChanged_ = false;
 }
 
 } // namespace zeph::d3dx

@@ -2,6 +2,8 @@
 
 #include "frame_stats.h"
 
+#include <vector>
+
 namespace zeph::d3dx {
 
 namespace {
@@ -31,6 +33,17 @@ HRESULT FillTexture(IDirect3DDevice8* device, const unsigned char* image, const 
                   int(width), int(height), PixelFormat::A8R8G8B8, colourKey);
     (*texture)->UnlockRect(0);
     return D3D_OK;
+}
+
+// A bitmap resource in the picture block's form (file header first); empty when the module has
+// no bitmap of that id.
+std::vector<unsigned char> ResourceImage(HMODULE module, int id) {
+    HRSRC info = FindResourceA(module, MAKEINTRESOURCEA(id), MAKEINTRESOURCEA(2) /* RT_BITMAP */);
+    HGLOBAL loaded = info ? LoadResource(module, info) : nullptr;
+    const void* data = loaded ? LockResource(loaded) : nullptr;
+    if (!data)
+        return {};
+    return FileImageOfPackedBitmap(static_cast<const unsigned char*>(data), SizeofResource(module, info));
 }
 
 } // namespace
@@ -85,6 +98,21 @@ HRESULT LoadSurfaceFromFileImage(IDirect3DSurface8* surface, const unsigned char
                   int(desc.Width), int(desc.Height), format, colourKey);
     surface->UnlockRect();
     return D3D_OK;
+}
+
+HRESULT FillTextureFromResource(IDirect3DDevice8* device, HMODULE module, int id, UINT width, UINT height,
+                                D3DCOLOR colourKey, IDirect3DTexture8** texture) {
+    const std::vector<unsigned char> image = ResourceImage(module, id);
+    if (image.empty())
+        return D3DERR_NOTFOUND;
+    return FillTextureFromFileImage(device, image.data(), image.size(), width, height, colourKey, texture);
+}
+
+HRESULT LoadSurfaceFromResource(IDirect3DSurface8* surface, HMODULE module, int id, D3DCOLOR colourKey) {
+    const std::vector<unsigned char> image = ResourceImage(module, id);
+    if (image.empty())
+        return D3DERR_NOTFOUND;
+    return LoadSurfaceFromFileImage(surface, image.data(), image.size(), colourKey);
 }
 
 } // namespace zeph::d3dx

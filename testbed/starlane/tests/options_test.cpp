@@ -3,15 +3,25 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace starlane {
 namespace {
 
 TEST(StarlaneOptions, ParsesEveryOption) {
     std::string error;
-    const auto o = ParseOptions({"--size", "1024x768", "--docked", "--frames", "40", "--capture-at", "5",
-                                 "--capture-at", "30", "--out", "C:\\tmp\\shot", "--events", "T1", "--warmup",
-                                 "3", "--frame-times", "--reset-at", "7"},
-                                &error);
+    // Every option, written as a player would type them (no value holds a space).
+    const std::string line = "--size 1024x768 --docked --frames 40 --capture-at 5 --capture-at 30 "
+                             "--out C:\\tmp\\shot --events T1 --warmup 3 --frame-times --reset-at 7 "
+                             "--borderless --pilot Elevenchars --channel SQAD --commands radar.txt "
+                             "--blip oct,0.25,0.75 --blip sol,0,1,0.5,0 --chat-log C:\\chat.log "
+                             "--lit --quad --load 12 --still";
+    std::vector<std::string> args;
+    for (std::size_t at = 0, end = 0; at < line.size(); at = end + 1) {
+        end = std::min(line.find(' ', at), line.size());
+        args.push_back(line.substr(at, end - at));
+    }
+    const auto o = ParseOptions(args, &error);
     ASSERT_TRUE(o) << error;
     EXPECT_EQ(o->width, 1024);
     EXPECT_EQ(o->height, 768);
@@ -23,22 +33,47 @@ TEST(StarlaneOptions, ParsesEveryOption) {
     EXPECT_EQ(o->warmup, 3);
     EXPECT_TRUE(o->frameTimes);
     EXPECT_EQ(o->resetAt, 7);
+    EXPECT_TRUE(o->borderless);
+    EXPECT_EQ(o->pilot, "Elevenchars");
+    EXPECT_EQ(o->channel, "SQAD");
+    EXPECT_EQ(o->commands, "radar.txt");
+    ASSERT_EQ(o->blips.size(), 2u);
+    EXPECT_EQ(o->blips[0].colour, 0xFF0000u);
+    EXPECT_FLOAT_EQ(o->blips[0].y, 0.75f);
+    EXPECT_FLOAT_EQ(o->blips[1].vx, 0.5f);
+    EXPECT_EQ(o->chatLog, "C:\\chat.log");
+    EXPECT_TRUE(o->lit);
+    EXPECT_TRUE(o->quad);
+    EXPECT_EQ(o->load, 12);
+    EXPECT_TRUE(o->still);
+    EXPECT_TRUE(o->still);
     const auto d = ParseOptions({}, &error);
     ASSERT_TRUE(d);
     EXPECT_EQ(d->width, 800);
     EXPECT_EQ(d->height, 600);
     EXPECT_FALSE(d->docked);
+    EXPECT_FALSE(d->borderless || d->lit || d->quad);
+    EXPECT_EQ(d->pilot, "Kestrel");
+    EXPECT_EQ(d->channel, "TRAD");
+    EXPECT_EQ(d->load, 0);
 }
 
 TEST(StarlaneOptions, RejectsBadValuesWithAMessage) {
-    for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{{"--size", "800"},
-                                                                                      {"--size", "10x10"},
-                                                                                      {"--size", "800x600x"},
-                                                                                      {"--frames", "-1"},
-                                                                                      {"--frames"},
-                                                                                      {"--capture-at", "0"},
-                                                                                      {"--out", ""},
-                                                                                      {"--bogus"}}) {
+    for (const std::vector<std::string>& args :
+         std::vector<std::vector<std::string>>{{"--size", "800"},
+                                               {"--size", "10x10"},
+                                               {"--size", "800x600x"},
+                                               {"--frames", "-1"},
+                                               {"--frames"},
+                                               {"--capture-at", "0"},
+                                               {"--out", ""},
+                                               {"--pilot", "TwelveCharsX"},
+                                               {"--pilot", ""},
+                                               {"--channel", "FIVES"},
+                                               {"--blip", "flux,2,0"},
+                                               {"--blip", "ion,0,0"},
+                                               {"--load", "-3"},
+                                               {"--bogus"}}) {
         std::string error;
         EXPECT_FALSE(ParseOptions(args, &error)) << args[0];
         EXPECT_NE(error.find(args[0]), std::string::npos) << error;

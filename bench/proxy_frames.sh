@@ -2,8 +2,9 @@
 # Frame time of the stand-in game (800 x 600) with the d3d8 proxy against the same game without
 # it, measured side by side in one run: each round runs every kind below once, in an order that
 # turns from round to round, so drift of the machine hits all alike; the medians of the rounds are
-# compared. Besides the mean frame time the game reports its processor time a frame (all its
-# threads, Wine's renderer included), which other load on the machine disturbs less.
+# compared. The game reports the median of its frame times (which a moment of other load on the
+# machine moves less than the mean) and its processor time a frame (all its threads, Wine's
+# renderer included).
 #
 #   plain          the game alone
 #   quad           the game drawing a 512 x 256 alpha-blended textured quad itself (--quad)
@@ -37,7 +38,7 @@ cp "$bin/starlane.exe" "$bin/counting/d3d8.dll" "$work/counting/"
 export WINEDLLOVERRIDES="d3d8=n,b;mscoree,mshtml="
 all_overlays=(--time-string --scan 2 --headlight)
 
-# run <folder> <host: none|hidden|console|all> [game args...]: one run; prints "<mean frame time>
+# run <folder> <host: none|hidden|console|all> [game args...]: one run; prints "<median frame time>
 # <processor time a frame>" in ms.
 run() {
     local dir=$1 kind=$2 host=() out
@@ -48,10 +49,10 @@ run() {
     all) host=("$bin/comms_host.exe" "--comms=$comms" --position 5,10 --colour 230,255,255,255 "${all_overlays[@]}" --) ;;
     esac
     out=$(cd "$dir" && timeout 300 "$WINE" "${host[@]}" "$dir/starlane.exe" --frames "$frames" --warmup "$warmup" "$@" 2>/dev/null)
-    sed -n 's/.*mean frame time \([0-9.]*\) ms.*processor time \([0-9.]*\) ms.*/\1 \2/p' <<<"$out"
+    sed -n 's/.*median frame time \([0-9.]*\) ms.*processor time \([0-9.]*\) ms.*/\1 \2/p' <<<"$out"
 }
 
-# The heavier scene: the smallest load whose mean frame time reaches 1/60 s, from short runs.
+# The heavier scene: the smallest load whose median frame time reaches 1/60 s, from short runs.
 if [ -z "${LOAD:-}" ]; then
     LOAD=0
     for n in 2 4 8 16 32 64 128; do
@@ -96,7 +97,7 @@ def ratio(a, b):
     return a / b if b > 0 else float("nan")
 rounds = max((len(v) for v in runs.values()), default=0)
 print(f"800x600, {frames - warmup} frames a run after {warmup} warm-up frames, median of {rounds} rounds side by side:")
-for column, label in ((0, "mean frame time"), (1, "processor time a frame (all threads of the game, the renderer's included)")):
+for column, label in ((0, "median frame time"), (1, "processor time a frame (all threads of the game, the renderer's included)")):
     print(f"  {label}:")
     plain = m("plain", column)
     print(f"    without proxy                    {plain:8.3f} ms")

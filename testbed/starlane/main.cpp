@@ -291,9 +291,12 @@ int Run(const Options& options) {
             high = std::max(high, times[i]);
         }
         const double measured = double(times.size() - skip);
+        // The median, which a moment of other load on the machine moves less than the mean.
+        std::vector<double> sorted(times.begin() + std::ptrdiff_t(skip), times.end());
+        std::nth_element(sorted.begin(), sorted.begin() + std::ptrdiff_t(sorted.size() / 2), sorted.end());
         std::printf("starlane: frames %d, mean frame time %.4f ms over %zu frames (min %.3f, max %.3f), "
-                    "processor time %.4f ms a frame\n",
-                    frame, sum / measured, times.size() - skip, low, high,
+                    "median frame time %.4f ms, processor time %.4f ms a frame\n",
+                    frame, sum / measured, times.size() - skip, low, high, sorted[sorted.size() / 2],
                     (ProcessCpuMs() - cpuAtWarmUp) / measured);
     } else {
         std::printf("starlane: frames %d\n", frame);

@@ -8,6 +8,7 @@
 #include <common/win32/named_mapping.h>
 
 #include <cmath>
+#include <cstdio>
 #include <string>
 
 namespace e2e {
@@ -224,14 +225,22 @@ TEST_F(ProxyConsole, ASteadyFrameAllocatesAndCreatesNothing) {
         std::string log;
         EXPECT_EQ(RunGame(Join(folder, "starlane.exe"), "--frames 90", 30000, &log), 0) << log;
         debug.Stop();
-        EXPECT_NE(debug.Text().find(
-                      "ZEPH:stats: frames 90, after frame 30: heap allocations 0, resources created 0"),
-                  std::string::npos)
-            << debug.Text();
+        const std::string trace = debug.Text();
+        const std::string stats =
+            "ZEPH:stats: frames 90, after frame 30: heap allocations 0, resources created 0";
+        const std::size_t at = trace.find(stats);
+        ASSERT_NE(at, std::string::npos) << trace;
+        // The time string's text is drawn again when it changes (each second), not every frame.
+        unsigned long redrawn = 0;
+        ASSERT_EQ(std::sscanf(trace.c_str() + at + stats.size(), ", text redrawn %lu", &redrawn), 1) << trace;
+        if (timeString)
+            EXPECT_LT(redrawn, 30u) << "of 60 frames";
+        else
+            EXPECT_EQ(redrawn, 0u);
         const char* drawn = scanMode == 2 ? "ZEPH:CZEPHScan::Create3DTexture called"
                                           : "ZEPH:CZEPHScan::CreateScanTexture called";
-        EXPECT_NE(debug.Text().find(drawn), std::string::npos) << debug.Text();
-        EXPECT_NE(debug.Text().find("ZEPH:CZEPHHeadlights::CreateBulbTexture called"), std::string::npos);
+        EXPECT_NE(trace.find(drawn), std::string::npos) << trace;
+        EXPECT_NE(trace.find("ZEPH:CZEPHHeadlights::CreateBulbTexture called"), std::string::npos);
     }
 }
 

@@ -116,6 +116,7 @@ HRESULT TextTexture::SetText(IDirect3DDevice8* device, const char* text, int fon
         }
     }
     texture_->UnlockRect(0);
+    stats::CountTextRedraw();
     drawn_ = true;
     return D3D_OK;
 }

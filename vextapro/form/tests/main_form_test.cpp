@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <utility>
@@ -60,7 +61,7 @@ TEST(MainForm, ADirectoryThatCannotBeCreatedIsReportedAndTheCreationGoesOn) {
     EXPECT_EQ(h.view.errors, (std::vector<std::string>{"Cannot create directorC:\\Vexta\\Data\\",
                                                        "Cannot create directorC:\\Vexta\\Photo\\"}));
     EXPECT_TRUE(f.Overlay.cbWideConsole.Checked()); // the later steps ran
-    EXPECT_EQ(h.hook.calls.back(), "HookOn");
+    EXPECT_EQ(std::count(h.hook.calls.begin(), h.hook.calls.end(), "HookOn"), 1);
     EXPECT_EQ(f.Caption.Text(), "Vexta Pro 3.11.3 Beta");
 }
 

@@ -2,6 +2,18 @@
 
 namespace selhook {
 
+namespace {
+constexpr int kVkShift = 0x10, kVkControl = 0x11, kVkMenu = 0x12;
+constexpr int kVkLeftShift = 0xA0, kVkRightMenu = 0xA5; // LSHIFT, RSHIFT, LCONTROL, RCONTROL, LMENU, RMENU
+} // namespace
+
+int GenericVirtualKey(int virtualKey) {
+    if (virtualKey < kVkLeftShift || virtualKey > kVkRightMenu)
+        return virtualKey;
+    constexpr int kGeneric[] = {kVkShift, kVkControl, kVkMenu};
+    return kGeneric[(virtualKey - kVkLeftShift) / 2];
+}
+
 std::uint32_t KeyFlagsTracker::Flags(const LowLevelKey& key) {
     const std::size_t vk = static_cast<std::size_t>(key.virtualKey) & 0xFF;
     const bool wasDown = down_[vk];

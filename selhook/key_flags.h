@@ -25,6 +25,11 @@ struct LowLevelKey {
     bool altDown = false;
 };
 
+// The virtual key as the program's key dispatch knows it: a low-level hook tells the left and
+// right Shift, Ctrl and Alt keys apart (VK_LSHIFT ... VK_RMENU), the keyboard hook the program
+// expects reports them as Shift, Ctrl and Alt (16, 17, 18). Every other key is itself.
+int GenericVirtualKey(int virtualKey);
+
 class KeyFlagsTracker {
 public:
     // The flags of the event; remembers whether the key is now down.

@@ -3,8 +3,9 @@
 // HookOn starts a thread of its own that installs a low-level keyboard hook and runs a message
 // loop. The hook procedure only notes the event in the thread's own queue and returns at once;
 // the loop then decides whether the game had the focus and posts message 0x1400 to the window
-// whose handle is in "SelHookMMF" (wParam the virtual key, lParam the flags of key_flags.h). The
-// program's own synthesised keys pass the hook like the pilot's.
+// whose handle is in "SelHookMMF" (wParam the virtual key, with the left and right modifier keys
+// reported as Shift, Ctrl and Alt; lParam the flags of key_flags.h). The program's own
+// synthesised keys pass the hook like the pilot's.
 //
 // The system removes a low-level hook without notice when its thread fails to answer within
 // the hook time-out. The loop wakes at least every 100 ms; a longer gap means the thread was held
@@ -167,7 +168,7 @@ private:
     void Report(HWND foreground, std::uint32_t packed) {
         const std::uint32_t llFlags = packed >> 16 & 0xFF;
         selhook::LowLevelKey key;
-        key.virtualKey = static_cast<int>(packed & 0xFF);
+        key.virtualKey = selhook::GenericVirtualKey(static_cast<int>(packed & 0xFF));
         key.scanCode = static_cast<int>(packed >> 8 & 0xFF);
         key.released = (llFlags & LLKHF_UP) != 0;
         key.extended = (llFlags & LLKHF_EXTENDED) != 0;

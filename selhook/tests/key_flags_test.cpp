@@ -27,5 +27,15 @@ TEST(KeyFlags, EachKeyHasItsOwnState) {
               kFlagWasDown | kFlagReleased);
 }
 
+TEST(KeyFlags, LeftAndRightModifiersAreReportedAsShiftCtrlAndAlt) {
+    struct Case {
+        int lowLevel, reported;
+    };
+    for (const Case& c :
+         {Case{0xA0, 16}, Case{0xA1, 16}, Case{0xA2, 17}, Case{0xA3, 17}, Case{0xA4, 18}, Case{0xA5, 18},
+          Case{16, 16}, Case{0x9F, 0x9F}, Case{0xA6, 0xA6}, Case{65, 65}, Case{45, 45}})
+        EXPECT_EQ(GenericVirtualKey(c.lowLevel), c.reported) << c.lowLevel;
+}
+
 } // namespace
 } // namespace selhook

@@ -252,3 +252,32 @@ game_keys() {
     game_focus
     xdotool key --window "$GAME_WID" "$@"
 }
+# xkeys <text>: the xdotool key names that type the text (letters, digits, space and . / - : ,),
+# capitals with Shift.
+xkeys() {
+    local text=$1 i c
+    for ((i = 0; i < ${#text}; i++)); do
+        c=${text:i:1}
+        case "$c" in
+            [a-z0-9]) printf '%s ' "$c" ;;
+            [A-Z]) printf 'shift+%s ' "${c,}" ;;
+            ' ') printf 'space ' ;;
+            .) printf 'period ' ;;
+            /) printf 'slash ' ;;
+            -) printf 'minus ' ;;
+            :) printf 'shift+semicolon ' ;;
+            ,) printf 'comma ' ;;
+            *) e2e_fail "xkeys: no key for \"$c\"" ;;
+        esac
+    done
+}
+# The stand-in game's log of the chat lines it sent ("<channel> <text>" each).
+CHAT_LOG_NAME=chat.log
+# chat_wait <line>: the game's chat log holds the line (within 10 s).
+chat_wait() {
+    local log="$GAME_DIR/$CHAT_LOG_NAME" limit=$(($(date +%s) + 10))
+    until [ -f "$log" ] && tr -d '\r' <"$log" | grep -qxF -- "$1"; do
+        [ "$(date +%s)" -lt "$limit" ] || e2e_fail "the chat log has no line \"$1\": $(cat "$log" 2>/dev/null)"
+        sleep 0.1
+    done
+}

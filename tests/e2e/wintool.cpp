@@ -32,6 +32,7 @@
 //                                                  Return, BackSpace and Escape by name, any other
 //                                                  argument typed character by character (with Shift
 //                                                  where the layout needs it)
+// <title> "dialog:<title>" names a dialog box (a message box) of that title.
 // <control> is a control id, looked for among all windows inside the window, or the name of one of
 // the main window's controls or menu items (its model member's name), which the window is asked
 // for (core/win32/control_names.h).
@@ -63,7 +64,12 @@ bool WaitFor(const std::function<bool()>& condition, DWORD timeout) {
     }
 }
 
+// A title "dialog:<title>" names a dialog box (a message box) of that title: the program's error
+// box has the application window's title.
 HWND Find(const char* title) {
+    constexpr char kDialog[] = "dialog:";
+    if (std::strncmp(title, kDialog, sizeof kDialog - 1) == 0)
+        return FindWindowA("#32770", title + sizeof kDialog - 1);
     return FindWindowA(nullptr, title);
 }
 

@@ -1,5 +1,6 @@
 // Program entry of the tray program: one instance only, the application window, the main window
 // with its model, and the message loop.
+#include "chat/win32/key_translation_win.h"
 #include "common/paths.h"
 #include "core/random_source.h"
 #include "core/win32/log_win.h"
@@ -54,6 +55,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
     Win32ScreenPhoto screenPhoto;
     ResourceSound sound(instance);
     Win32SetupDialogs setupDialogs(instance);
+    ToAsciiKeyTranslation keyTranslation;
     logDialog.SetOwner(window.Handle());
     consoleDialogs.SetOwner(window.Handle());
     setupDialogs.SetOwner(window.Handle());
@@ -75,7 +77,8 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
                  .logDialog = logDialog},
         .console = {.overlay = overlay, .consolePicture = consolePicture, .consoleDialogs = consoleDialogs},
         .hook = {.hookLibrary = hookLibrary, .blocks = blocks, .screenPhoto = screenPhoto, .sound = sound},
-        .setupDialogs = setupDialogs};
+        .setupDialogs = setupDialogs,
+        .chat = {.keyTranslation = keyTranslation}};
     TForm1 form(services, window, ProgramInfo{exe, ReadVersionValues(exe)});
     window.Attach(form, consolePicture);
     form.FormCreate();

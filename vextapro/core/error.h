@@ -23,4 +23,9 @@ inline VpError CannotCreateDirectory(const std::string& path) {
     return VpError("Cannot create directory: " + path);
 }
 
+// The standard conversion error of a text that should have been a whole number.
+inline VpError NotAValidInteger(const std::string& text) {
+    return VpError("'" + text + "' is not a valid integer value");
+}
+
 } // namespace vp

@@ -14,6 +14,9 @@ public:
     virtual bool WriteInterfaceValue(std::string_view name, std::string_view text) = 0;
     // One value of the Interface key; empty when it or the key is missing.
     virtual std::string ReadInterfaceValue(std::string_view name) = 0;
+    // Writes `lastcommand` of Software\VextaPro\VextaScript (the last entered chat line that
+    // begins with "/"), creating the key when needed; false on failure.
+    virtual bool WriteLastCommand(std::string_view line) = 0;
     // Removes Software\VextaPro\Inventory with everything below it, if it exists.
     virtual void DeleteInventoryKey() = 0;
 };

@@ -28,12 +28,16 @@ struct ProgramValues {
     bool DebugOff = true;
 };
 
-// Held down according to the game's key events.
+// Held down according to the game's key events, and the macro state the chat capture shares
+// with the macros.
 struct HeldKeys {
     bool ShiftHeld = false;
     bool CtrlHeld = false;
     bool MacroKeyHeld = false;
     bool MacroArmed = false;
+    // Set while a function key is being handled as a macro key (the macros set it); Enter and the
+    // release of Esc end it (the chat capture). Individual macro hot keys wait until it ends.
+    bool MacroKeyInProgress = false;
     // The extended flag of the last key event (also the window's own key messages while the
     // KeyMap tab is active).
     bool LastKeyExtended = false;

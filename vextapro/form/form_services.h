@@ -1,8 +1,9 @@
 // The outside world of the tray program, by feature: the core's ports, the in-game console's,
-// the hook link's and the Setup tab's dialogs. WinMain passes the Win32 adapters, the tests
-// fakes; both build it with designated initialisers.
+// the hook link's, the Setup tab's dialogs and the chat capture's keyboard layout. WinMain passes
+// the Win32 adapters, the tests fakes; both build it with designated initialisers.
 #pragma once
 
+#include "chat/chat_interpreter.h"
 #include "core/core.h"
 #include "core/version_values.h"
 #include "hook/keyboard_hook.h"
@@ -18,6 +19,7 @@ struct FormServices {
     ConsoleServices console;
     HookServices hook;
     SetupDialogs& setupDialogs;
+    ChatServices chat;
 };
 
 struct ProgramInfo {

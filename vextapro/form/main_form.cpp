@@ -21,8 +21,8 @@ TForm1::TForm1(const FormServices& services, FormView& view, ProgramInfo info)
       Overlay(core, services.console,
               {.writeKeyConfig = [this] { Hook.WriteKeyConfig(); },
                .setConsoleShownFlag = [this](bool shown) { Hook.SetConsoleShownFlag(shown); },
-               .rebuildMenu = {},        // Console menu: rebuild from its top (BuildConsoleMenu).
-               .backgroundLoaded = {}}), // Chat: F5Pending is cleared.
+               .rebuildMenu = {}, // Console menu: rebuild from its top (BuildConsoleMenu).
+               .backgroundLoaded = [this] { Interpreter.F5Pending = false; }}),
       Hook(core, services.hook,
            {.windowHandle = [this] { return view_.WindowHandle(); },
             .keyMapTabActive = [this] { return PageControl1.ActivePage() == Tab::tsKeyMap; },
@@ -32,6 +32,44 @@ TForm1::TForm1(const FormServices& services, FormView& view, ProgramInfo info)
              .hideWindow = [this] { view_.HideWindow(); },
              .addOnStartPassDone = [this] { return AddOns.StartPassDone(); }}),
       Scanner(core), AddOns(core),
+      Interpreter(
+          core, services.chat,
+          {// Console menu: the reference is kept here until the menu holds it; ShowDflr,
+           // ResetItemMarks, SelvanePending and MarkChosenItem come with the menu.
+           .dflrReference = [this] { return DflrRef; },
+           .setDflrReference = [this](const DflrReference& r) { DflrRef = r; },
+           .showDflr = {},
+           .resetItemMarks = {},
+           .selvanePending = {},
+           .markChosenItem = {},
+           // Data lists: the Files tab's Save, then LoadDataList(LoadData).
+           .saveDataLists = {},
+           .loadDataList = {},
+           // Market data: "Enable Updates" and LoadMarketData. Roid database: CheckRoidDatabase
+           // asked from the chat. Command list: CmdListSource. Web pages: the page in the console.
+           .getMarket = {},
+           .getRoid = {},
+           .useBuiltInCommandList = {},
+           .showWebPage = {},
+           .channelF5Active = [this] { Overlay.Comms.ZEPHCChannelF5Active(); },
+           .showTimeString =
+               [this](bool on) {
+                   Overlay.Comms.ZEPHCSetShowTimeString(on, kNoTrace);
+                   Overlay.cbDisplayTime.SetChecked(on);
+               },
+           .toggleHeadLights = [this] { Overlay.cbHeadLights.SetChecked(!Overlay.cbHeadLights.Checked()); },
+           .toggleWideConsole =
+               [this] { Overlay.cbWideConsole.SetChecked(!Overlay.cbWideConsole.Checked()); },
+           .setAutoStart =
+               [this](bool on) {
+                   Setup.SLAutoStart1.SetChecked(!on);
+                   Setup.SLAutoStart1Click();
+               },
+           .setAutoExit =
+               [this](bool on) {
+                   Setup.VXTAutoExit1.SetChecked(!on);
+                   Setup.VXTAutoExit1Click();
+               }}),
       tmrStartupCompleted(services.core.timers, "tmrStartupCompleted", 10000, true),
       Timer2(services.core.timers, "Timer2", 2000, false), view_(view), info_(std::move(info)) {
     tmrStartupCompleted.OnTimer = [this] { tmrStartupCompletedTimer(); };
@@ -60,9 +98,16 @@ TForm1::TForm1(const FormServices& services, FormView& view, ProgramInfo info)
 // ---- Creation ------------------------------------------------------------------------------------
 
 void TForm1::FormCreate() {
-    // An error stops the sequence where it happens; the program runs on with what is set up.
     try {
         RunCreationSequence();
+    } catch (const std::exception& e) {
+        view_.ShowError(e.what());
+    }
+}
+
+void TForm1::CreationStep(const std::function<void()>& step) {
+    try {
+        step();
     } catch (const std::exception& e) {
         view_.ShowError(e.what());
     }
@@ -99,10 +144,10 @@ void TForm1::RunCreationSequence() {
     // 13.
     if (Setup.InstallCode.empty()) {
         Setup.MakeNewInstallCode();
-        SaveSetupSettings();
+        CreationStep([this] { SaveSetupSettings(); });
     }
     // 14.
-    Overlay.LoadOverlayComms();
+    CreationStep([this] { Overlay.LoadOverlayComms(); });
     // 15.
     Hook.CreateKeyConfigBlock();
     // 16. The overlay's debug output on, then the key configuration block rewritten.
@@ -110,20 +155,20 @@ void TForm1::RunCreationSequence() {
     Hook.WriteKeyConfig();
     // 17. The data directory, made when missing. Roid database: checked (CheckRoidDatabase) when
     //     DataDir + "MySelvane.dat" exists, downloaded (RetrieveRoidDatabase) otherwise.
-    core.MakeDirectoryOrFail(core.Program.DataDir);
+    CreationStep([this] { core.MakeDirectoryOrFail(core.Program.DataDir); });
     // 18. Data lists: the Files tab's file list shows DataDir.
     // 19.
-    core.MakeDirectoryOrFail(core.Program.PhotoDir);
+    CreationStep([this] { core.MakeDirectoryOrFail(core.Program.PhotoDir); });
     // 20. The automatic start of the game, evaluated once now.
-    Setup.EvaluateAutoStart();
+    CreationStep([this] { Setup.EvaluateAutoStart(); });
     // 21. Data lists: reload the Files tab lists. Command list: reload it.
     // 22. Data lists: start loading the three lists in the background.
     // 23.
     PageControl1.SetActivePage(Tab::tsWeb);
     // 24. Console menu: build it (BuildConsoleMenu) after the background; add-on host: reset the
     //     add-on interface (ResetInterface) after the hook.
-    Overlay.LoadConsoleBackground();
-    Hook.SetKeyBoardHook();
+    CreationStep([this] { Overlay.LoadConsoleBackground(); });
+    CreationStep([this] { Hook.SetKeyBoardHook(); });
     // 25.
     Overlay.ArmStartModes();
     // 26. Web pages: load the URL list and register the web list as a link drop target.

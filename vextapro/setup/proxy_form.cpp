@@ -17,7 +17,7 @@ void TfrmProxy::bSaveClick() {
     const std::string portText = TrimSpaces(meProxyPort.Text());
     const auto port = ParseWholeNumber(portText);
     if (!port)
-        throw VpError("'" + portText + "' is not a valid integer value");
+        throw NotAValidInteger(portText);
     const ProxyConfig proxy{eProxyName.Text(), *port};
     if (apply_)
         apply_(proxy);

@@ -241,8 +241,13 @@ struct FakeInterfaceStore : InterfaceStore {
         const auto v = values.find(std::string(name));
         return v == values.end() ? std::string() : v->second;
     }
+    bool WriteLastCommand(std::string_view line) override {
+        lastCommands.emplace_back(line);
+        return true;
+    }
     void DeleteInventoryKey() override { ++inventoryDeletes; }
     std::map<std::string, std::string> values;
+    std::vector<std::string> lastCommands; // every lastcommand written, in order
     std::vector<std::pair<std::string, std::string>> writes;
     int inventoryDeletes = 0;
 };
@@ -289,8 +294,9 @@ public:
         if (c >= '0' && c <= '9')
             return LayoutKey{c, false};
         static const std::map<unsigned char, LayoutKey> others = {
-            {' ', {32, false}}, {'/', {0xBF, false}}, {'.', {0xBE, false}}, {'-', {0xBD, false}},
-            {'!', {'1', true}}, {'?', {0xBF, true}},  {'_', {0xBD, true}},  {',', {0xBC, false}},
+            {' ', {32, false}},   {'/', {0xBF, false}}, {'.', {0xBE, false}}, {'-', {0xBD, false}},
+            {'!', {'1', true}},   {'?', {0xBF, true}},  {'_', {0xBD, true}},  {',', {0xBC, false}},
+            {';', {0xBA, false}}, {':', {0xBA, true}},
         };
         const auto k = others.find(c);
         return k == others.end() ? std::nullopt : std::optional<LayoutKey>(k->second);

@@ -2,6 +2,7 @@
 
 #include "core/error.h"
 
+#include "common/addon_protocol.h"
 #include "common/hook_protocol.h"
 
 #include <shellapi.h>
@@ -14,8 +15,8 @@ namespace vp::win32 {
 
 namespace {
 
-constexpr char kInterfaceKey[] = "Software\\VextaPro\\Interface";
-constexpr char kInventoryKey[] = "Software\\VextaPro\\Inventory";
+using addon::kInterfaceKey;
+using addon::kInventoryKey;
 // The profile functions return at most this many characters (2047) plus the terminator.
 constexpr DWORD kProfileBuffer = 2048;
 
@@ -111,14 +112,25 @@ std::vector<std::string> ProfileFile::Keys(std::string_view section) {
 
 // ---- Registry ----------------------------------------------------------------------------------
 
-bool RegistryInterfaceStore::WriteInterfaceValue(std::string_view name, std::string_view text) {
+namespace {
+// One string value of a key below HKEY_CURRENT_USER, the key created when needed.
+bool WriteUserString(const char* keyPath, std::string_view name, std::string_view text) {
     UniqueKey key;
-    if (RegCreateKeyExA(HKEY_CURRENT_USER, kInterfaceKey, 0, nullptr, 0, KEY_SET_VALUE, nullptr, key.put(),
+    if (RegCreateKeyExA(HKEY_CURRENT_USER, keyPath, 0, nullptr, 0, KEY_SET_VALUE, nullptr, key.put(),
                         nullptr) != ERROR_SUCCESS)
         return false;
     const std::string value(text);
     return RegSetValueExA(key.get(), Z(name).c_str(), 0, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()),
                           static_cast<DWORD>(value.size() + 1)) == ERROR_SUCCESS;
+}
+} // namespace
+
+bool RegistryInterfaceStore::WriteInterfaceValue(std::string_view name, std::string_view text) {
+    return WriteUserString(kInterfaceKey, name, text);
+}
+
+bool RegistryInterfaceStore::WriteLastCommand(std::string_view line) {
+    return WriteUserString(addon::kVextaScriptKey, addon::kLastCommandValue, line);
 }
 
 std::string RegistryInterfaceStore::ReadInterfaceValue(std::string_view name) {

@@ -42,6 +42,7 @@ class RegistryInterfaceStore final : public InterfaceStore {
 public:
     bool WriteInterfaceValue(std::string_view name, std::string_view text) override;
     std::string ReadInterfaceValue(std::string_view name) override;
+    bool WriteLastCommand(std::string_view line) override;
     void DeleteInventoryKey() override;
 };
 

@@ -1,6 +1,7 @@
 // TForm1 wired to fakes, as the tests' fixture, and the window as the model sees it.
 #pragma once
 
+#include "chat/tests/chat_fakes.h"
 #include "core/tests/core_fakes.h"
 #include "form/main_form.h"
 #include "hook/tests/hook_fakes.h"
@@ -59,6 +60,7 @@ struct FormHarness : CoreFakes {
     FakeSharedBlocks blocks;
     FakeScreenPhoto photo;
     FakeSetupDialogs setupDialogs;
+    FakeKeyTranslation keyTranslation;
     std::unique_ptr<TForm1> form;
     // The settings file the form uses: the in-memory one unless a test sets another.
     ProfileStore* profile = &ini;
@@ -74,7 +76,8 @@ struct FormHarness : CoreFakes {
             .core = Services(*profile),
             .console = {.overlay = overlay, .consolePicture = canvas, .consoleDialogs = consoleDialogs},
             .hook = {.hookLibrary = hook, .blocks = blocks, .screenPhoto = photo, .sound = photo},
-            .setupDialogs = setupDialogs};
+            .setupDialogs = setupDialogs,
+            .chat = {.keyTranslation = keyTranslation}};
         form = std::make_unique<TForm1>(services, view, ProgramInfo{exePath, version});
         view.form = form.get();
         form->FormCreate();

@@ -51,7 +51,7 @@ TEST(KeyboardHook, StartLoadsTheLibraryStoresTheWindowAndSwitchesItOn) {
     EXPECT_FALSE(h.clock.keyMessageHook); // the message hook is removed last
 }
 
-TEST(KeyboardHook, EachFailureEndsTheCreationWithItsText) {
+TEST(KeyboardHook, EachFailureIsReportedWithItsTextAndTheCreationGoesOn) {
     struct Case {
         const char* what;
         std::function<void(FormHarness&)> arrange;
@@ -74,7 +74,7 @@ TEST(KeyboardHook, EachFailureEndsTheCreationWithItsText) {
         TForm1& f = h.Start();
         EXPECT_EQ(h.view.errors, std::vector<std::string>{c.error}) << c.what;
         EXPECT_EQ(std::count(h.hook.calls.begin(), h.hook.calls.end(), "HookOn"), 0) << c.what;
-        EXPECT_FALSE(f.Overlay.cbWideConsole.Checked()) << c.what; // the later steps did not run
+        EXPECT_TRUE(f.Overlay.cbWideConsole.Checked()) << c.what; // the later steps ran
         f.FormDestroy();
         EXPECT_EQ(std::count(h.hook.calls.begin(), h.hook.calls.end(), "HookOff"), c.hookOffs) << c.what;
         EXPECT_FALSE(h.hook.loaded) << c.what;

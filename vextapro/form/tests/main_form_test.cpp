@@ -4,6 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
 namespace vp {
 namespace {
 
@@ -46,16 +52,49 @@ TEST(MainForm, VersionTextGivesTheMinorTwoDigits) {
     EXPECT_EQ(MakeBuildText({3, 11, 0x10003, "", ""}), "3");
 }
 
-TEST(MainForm, ADirectoryThatCannotBeCreatedStopsTheCreationWithItsError) {
+TEST(MainForm, ADirectoryThatCannotBeCreatedIsReportedAndTheCreationGoesOn) {
     FormHarness h;
     h.files.creatable = false;
     h.ini.Set("Setup", "InstallCode", "abcdefghijklmnopqrstuv");
     h.ini.Set("Console", "WideConsole", "1");
     TForm1& f = h.Start();
-    ASSERT_EQ(h.view.errors.size(), 1u);
-    EXPECT_EQ(h.view.errors[0], "Cannot create directorC:\\Vexta\\Data\\");
-    EXPECT_FALSE(f.Overlay.cbWideConsole.Checked()); // later steps were skipped
+    EXPECT_EQ(h.view.errors, (std::vector<std::string>{"Cannot create directorC:\\Vexta\\Data\\",
+                                                       "Cannot create directorC:\\Vexta\\Photo\\"}));
+    EXPECT_TRUE(f.Overlay.cbWideConsole.Checked()); // the later steps ran
+    EXPECT_EQ(std::count(h.hook.calls.begin(), h.hook.calls.end(), "HookOn"), 1);
     EXPECT_EQ(f.Caption.Text(), "Vexta Pro 3.11.3 Beta");
+}
+
+// A start without one of its files (the hook library, the console background, the comms library)
+// shows the error and carries on: every later step applies its settings, and the close writes
+// back what the pilot had.
+TEST(MainForm, AStartWithoutAFileKeepsEveryStoredSetting) {
+    struct Case {
+        const char* what;
+        std::function<void(FormHarness&)> arrange;
+        const char* error;
+    } cases[] = {
+        {"no SelHook.dll", [](FormHarness& h) { h.hook.loadable = false; }, "Can not load DLL"},
+        {"no crest.bmp", [](FormHarness& h) { h.canvas.unreadable.insert("C:\\Vexta\\crest.bmp"); },
+         "Cannot open file \"C:\\Vexta\\crest.bmp\". The system cannot find the file specified"},
+        {"no zephcomms.dll", [](FormHarness& h) { h.overlay.openFails = true; }, "Can not load DLL"},
+    };
+    for (const Case& c : cases) {
+        FormHarness h;
+        h.ini.Set("Setup", "InstallCode", "abcdefghijklmnopqrstuv");
+        for (const auto& [key, value] : {std::pair{"DebugState", "1"}, {"WideConsole", "1"}, {"AASafe", "1"}})
+            h.ini.Set("Console", key, value);
+        c.arrange(h);
+        TForm1& f = h.Start();
+        EXPECT_EQ(h.view.errors, std::vector<std::string>{c.error}) << c.what;
+        EXPECT_TRUE(f.Overlay.cbDebug.Checked()) << c.what;
+        EXPECT_FALSE(f.core.Program.DebugOff) << c.what;
+        EXPECT_TRUE(f.Overlay.cbxAASafe.Checked()) << c.what;
+        h.clock.Advance(10000); // past the start-up phase
+        ASSERT_TRUE(f.CloseRequested()) << c.what;
+        for (const char* key : {"DebugState", "WideConsole", "AASafe"})
+            EXPECT_EQ(h.ini.Get("Console", key), "1") << c.what << " " << key;
+    }
 }
 
 TEST(Closing, ACloseWithinTenSecondsIsDeferredThenSavesAndCloses) {

@@ -113,6 +113,13 @@ ini_has() {
         END {exit !found}'
 }
 
+# reg_value <key> <name>: prints the value's data; false when there is no such value.
+reg_value() {
+    timeout -k 2 30 "$WINE" reg query "$1" /v "$2" </dev/null 2>/dev/null | tr -d '\r' |
+        awk -v name="$2" '$1 == name && $2 ~ /^REG_/ {sub(/^[ \t]*[^ \t]+[ \t]+REG_[A-Z_]+[ \t]+/, ""); print; found = 1}
+                          END {exit !found}'
+}
+
 zeph_peer() { timeout -k 2 30 "$WINE" "$VP_BIN_DIR/zeph_peer.exe" "$@" </dev/null; }
 # zeph_byte <offset>: one byte of the control block "zeph1mmf", in decimal (empty when it is not there).
 zeph_byte() {

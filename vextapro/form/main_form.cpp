@@ -31,7 +31,15 @@ TForm1::TForm1(const FormServices& services, FormView& view, ProgramInfo info)
             {.close = [this] { Close(); },
              .hideWindow = [this] { view_.HideWindow(); },
              .addOnStartPassDone = [this] { return AddOns.StartPassDone(); }}),
-      Scanner(core), AddOns(core),
+      Scanner(core), AddOns(core, Overlay.Console, core.Chat,
+                            {.menuMode = {},     // Console menu: CurrentMode.
+                             .menuLevel = {},    // Console menu: Level.
+                             .setMenuMode = {},  // Console menu: make a main entry current.
+                             .setMenuLevel = {}, // Console menu: set Level.
+                             .showMenuPage = {}, // Console menu: ShowPageForLevel as when returning.
+                             .resetMenu = {},    // Console menu: BuildConsoleMenu.
+                             .setConsoleAddOnActive = [this](bool on) { Overlay.Console.AddOnActive = on; },
+                             .setWideConsole = [this](bool on) { Overlay.cbWideConsole.SetChecked(on); }}),
       tmrStartupCompleted(services.core.timers, "tmrStartupCompleted", 10000, true),
       Timer2(services.core.timers, "Timer2", 2000, false), view_(view), info_(std::move(info)) {
     tmrStartupCompleted.OnTimer = [this] { tmrStartupCompletedTimer(); };
@@ -71,7 +79,7 @@ void TForm1::FormCreate() {
 void TForm1::RunCreationSequence() {
     // 1.
     core.Debug("VextaPro Starting!");
-    // 2. Add-on host: create its two string lists (registered names, program paths).
+    // 2. Add-on host: its two lists (registered names, program paths) start empty with it.
     // 3.
     view_.SetWindowHeight(kWindowHeight);
     // 4. Numbers are formatted and parsed with "." whatever the locale: the program's own
@@ -120,10 +128,10 @@ void TForm1::RunCreationSequence() {
     // 22. Data lists: start loading the three lists in the background.
     // 23.
     PageControl1.SetActivePage(Tab::tsWeb);
-    // 24. Console menu: build it (BuildConsoleMenu) after the background; add-on host: reset the
-    //     add-on interface (ResetInterface) after the hook.
+    // 24. Console menu: build it (BuildConsoleMenu) after the background.
     Overlay.LoadConsoleBackground();
     Hook.SetKeyBoardHook();
+    AddOns.ResetInterface();
     // 25.
     Overlay.ArmStartModes();
     // 26. Web pages: load the URL list and register the web list as a link drop target.
@@ -176,7 +184,6 @@ void TForm1::FormDestroy() {
     Hook.SwitchHookOff();
     Overlay.UnloadOverlayComms();
     Hook.FreeHookLibrary();
-    // Add-on host: free its two string lists.
     Hook.RemoveMessageHook();
 }
 

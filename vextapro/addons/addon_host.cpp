@@ -257,7 +257,9 @@ bool AddOnHost::ShowAddOnListPage(std::string_view modeName, int selection) {
         return false;
     console_.SizeConsoleLines(static_cast<int>(clbAddOns.Count()));
     console_.ClearConsoleLines();
-    console_.SetConsoleTitle("[" + std::string(modeName) + "]");
+    std::string title = "[";
+    title.append(modeName).append("]");
+    console_.SetConsoleTitle(title);
     for (const std::string& name : clbAddOns.Items())
         console_.AddConsoleLine(name, 5);
     console_.SetConsoleSelection(selection);

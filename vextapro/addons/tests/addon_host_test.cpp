@@ -394,6 +394,14 @@ TEST(Keys, OnlyAShownAddOnPageTakesKeysAndAReleasedOneLetsTheUpLevelKeyGo) {
     EXPECT_TRUE(h.host.ForwardKey(ConsoleKey::UpLevel, false, false)) << "down-level cleared the release";
     EXPECT_EQ(h.Value(ap::kCursor), "UpLevel");
     EXPECT_TRUE(h.chat.lines.empty()) << "only the plain down-level key types";
+
+    // Released, left for the list and opened again: the new page has not released yet.
+    h.Set(ap::kAddOnRelease, "Probe");
+    h.Tick();
+    ASSERT_FALSE(h.host.ForwardKey(ConsoleKey::UpLevel, false, false));
+    ASSERT_TRUE(h.host.ShowAddOnListPage("Software Addon Modules", 0));
+    ASSERT_TRUE(h.host.OpenAddOnPage(0));
+    EXPECT_TRUE(h.host.ForwardKey(ConsoleKey::UpLevel, false, false));
 }
 
 TEST(Keys, TheDownLevelKeyTypesTheHighlightedCommandLine) {

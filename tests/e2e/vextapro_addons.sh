@@ -30,6 +30,18 @@ wait_interface() {
         sleep 0.1
     done
 }
+# probe_listed yes|no: the add-on "Probe" registers or unregisters as an add-on does, writing its
+# request again until AddOnRegList holds its name, or no longer does (10 s at most).
+probe_listed() {
+    local limit=$(($(date +%s) + 10)) listed
+    while :; do
+        if [ "$1" = yes ]; then publish probe_reg AppExe= AppReg=Probe; else publish probe_unreg AppUnReg=Probe; fi
+        listed=no
+        [[ ",$(interface AddOnRegList)" == *",Probe,"* ]] && listed=yes
+        [ "$listed" = "$1" ] && return 0
+        [ "$(date +%s)" -lt "$limit" ] || return 1
+    done
+}
 # publish <file> <name=value>...: what an add-on writes, in this order, in one import.
 publish() {
     local file="$E2E_DIR/$1.reg" pair
@@ -63,16 +75,15 @@ xdotool windowfocus --sync "$wid" && xdotool keydown shift || e2e_fail "could no
 e2e_start_vextapro
 wait_interface VextaProStartUp 1 20 || e2e_fail "vextapro did not announce itself to the add-ons"
 # An add-on of our own registers and unregisters: two polls have passed, so has the start pass.
-publish probe_in AppExe= AppReg=Probe
-wait_interface AddOnRegList "Probe," 10 || e2e_fail "a registration was not taken"
-publish probe_out AppUnReg=Probe
-wait_interface AddOnRegList "" 10 || e2e_fail "an unregistration was not taken"
+probe_listed yes || e2e_fail "a registration was not taken"
+probe_listed no || e2e_fail "an unregistration was not taken"
 release_shift
-wintool gone Depot_Stock 0 || e2e_fail "depot_stock was started while Shift was held"
+! cat "$E2E_DIR"/Log/*.log 2>/dev/null | grep -q 'Starting Addon' || e2e_fail "add-ons were started while Shift was held"
 wintool close "$VEXTA_TITLE"
 e2e_wait_exit "$VEXTA_PID" 20 || e2e_fail "the first run did not end"
 kill "$holder"
 [ "$(interface VextaProStartUp)" = 0 ] || e2e_fail "the close did not tell the add-ons"
+wintool gone Depot_Stock 0 || e2e_fail "depot_stock was started while Shift was held"
 
 e2e_note "without Shift: depot_stock starts, registers and is listed"
 e2e_start_vextapro
@@ -82,8 +93,7 @@ wait_interface AddOnRegList "Depot_Stock," 10 || e2e_fail "depot_stock did not r
 e2e_note "registered $(e2e_elapsed_ms) ms after vextapro's start"
 wintool item "$VEXTA_TITLE" clbAddOns "[x] Depot_Stock" 5000 ||
     e2e_fail "the Setup tab does not list depot_stock marked: $(wintool items "$VEXTA_TITLE" clbAddOns)"
-log=$(ls "$E2E_DIR"/Log/*.log | tail -1)
-tr -d '\r' <"$log" | grep -q '; Starting Addon Depot_Stock$' || e2e_fail "the start is not logged"
+cat "$E2E_DIR"/Log/*.log | tr -d '\r' | grep -q '; Starting Addon Depot_Stock$' || e2e_fail "the start is not logged"
 [ "$(interface Server)" = US ] || e2e_fail "the market region was not published"
 for _ in $(seq 100); do grep -qF 'GET /database/inventory/depot_stk.txt HTTP/1.1' "$WEB_LOG" && break; sleep 0.1; done
 grep -qF $'GET /database/inventory/depot_stk.txt HTTP/1.1\tVextaPro' "$WEB_LOG" ||
@@ -100,8 +110,7 @@ ini_has AddOnStartup "$startup_key" || e2e_fail "the mark did not write the key 
 
 e2e_note "a pop-up opens the console in the game on the add-on's page"
 e2e_start_game
-publish probe_reg AppExe= AppReg=Probe
-wait_interface AddOnRegList "Depot_Stock,Probe," 10 || e2e_fail "the probe add-on did not register"
+probe_listed yes || e2e_fail "the probe add-on did not register"
 publish popup RequestPopUp=Probe
 zeph_wait_byte $ZEPH_VISIBLE 1 10 || e2e_fail "the pop-up did not show the console"
 wait_interface ActiveAddOn Probe 5 || e2e_fail "the pop-up did not make the add-on active"

@@ -259,15 +259,16 @@ std::vector<std::string> ListEntries(HWND list) {
     const bool checks = (GetWindowLongA(list, GWL_STYLE) & LBS_OWNERDRAWFIXED) != 0;
     const LRESULT count = SendMessageA(list, LB_GETCOUNT, 0, 0);
     for (LRESULT i = 0; i < count; ++i) {
-        const LRESULT length = SendMessageA(list, LB_GETTEXTLEN, static_cast<WPARAM>(i), 0);
+        // Asked in UTF-16: the system hands a list's text to another process as such.
+        const LRESULT length = SendMessageW(list, LB_GETTEXTLEN, static_cast<WPARAM>(i), 0);
         if (length == LB_ERR)
             break;
-        std::string text(static_cast<std::size_t>(length) + 1, '\0');
-        SendMessageA(list, LB_GETTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(text.data()));
-        text.resize(static_cast<std::size_t>(length));
-        if (checks)
-            text = (SendMessageA(list, LB_GETITEMDATA, static_cast<WPARAM>(i), 0) ? "[x] " : "[ ] ") + text;
-        entries.push_back(text);
+        std::wstring wide(static_cast<std::size_t>(length) + 1, L'\0');
+        SendMessageW(list, LB_GETTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(wide.data()));
+        char text[512] = "";
+        WideCharToMultiByte(CP_ACP, 0, wide.c_str(), -1, text, sizeof text, nullptr, nullptr);
+        const bool checked = checks && SendMessageA(list, LB_GETITEMDATA, static_cast<WPARAM>(i), 0) != 0;
+        entries.push_back(std::string(checks ? (checked ? "[x] " : "[ ] ") : "") + text);
     }
     return entries;
 }

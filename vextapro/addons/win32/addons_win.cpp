@@ -13,7 +13,7 @@ void BuildAddOnControls(ControlKit& kit, AddOnHost& host) {
                  {12, 186, 302, 214}, true, std::nullopt); // Label35
     kit.AddLabel("Addons that are selected will start when VextaPro starts.\r\nUnCheckable Addons do not "
                  "support the AutoStart feature.",
-                 kSetup, {12, 220, 302, 262}, false, kBlue); // Label28
+                 kSetup, {12, 222, 300, 300}, false, kBlue); // Label28
     kit.AddCheckListBox(host.clbAddOns, "clbAddOns", kSetup, {312, 184, 600, 260});
 }
 

@@ -15,21 +15,15 @@ DEPOT='HKCU\Software\VextaPro\Depot_Stock'
 ADDON_DIR="$E2E_DIR/AddOns"
 mkdir -p "$ADDON_DIR"
 cp "$VP_BIN_DIR/depot_stock.exe" "$ADDON_DIR/"
-release_shift() { xdotool keyup shift 2>/dev/null; }
 fixture_site "$E2E_DIR/web"
 fixture_start WEB "$E2E_DIR/web" || e2e_fail "the fixture web server did not start"
 trap 'release_shift; e2e_cleanup; fixture_stop WEB' EXIT
 
 reg_run() { timeout -k 2 30 "$WINE" reg "$@" </dev/null >/dev/null 2>&1; }
 interface() { reg_value "$INTERFACE" "$1"; }
-# wait_interface <name> <value> <timeout_s>: the interface value reads so.
-wait_interface() {
-    local limit=$(($(date +%s) + $3))
-    until [ "$(interface "$1")" = "$2" ]; do
-        [ "$(date +%s)" -lt "$limit" ] || return 1
-        sleep 0.1
-    done
-}
+interface_is() { [ "$(interface "$1")" = "$2" ]; }
+# wait_interface <name> <value> <timeout_s>: the interface value comes to read so.
+wait_interface() { e2e_until "$3" interface_is "$1" "$2"; }
 # probe_listed yes|no: the add-on "Probe" registers or unregisters as an add-on does, writing its
 # request again until AddOnRegList holds its name, or no longer does (10 s at most).
 probe_listed() {
@@ -66,12 +60,7 @@ e2e_ini LogEnabled=1 MarketEnable=1 "USKLEMURL=$web/database/inventory/inventory
     '[AddOnStartup]' "Depot_Stock=$(winpath "$ADDON_DIR/depot_stock.exe")"
 
 e2e_note "Shift held: no add-on is started"
-cp "$VP_BIN_DIR/titled_window.exe" "$E2E_DIR/keyholder.exe"
-e2e_start "$E2E_DIR/keyholder.exe" Keyholder 30000
-holder=$E2E_LAST_PID
-wintool wait Keyholder 20000 || e2e_fail "the key holder window did not appear"
-wid=$(xdotool search --sync --name '^Keyholder$' | head -1)
-xdotool windowfocus --sync "$wid" && xdotool keydown shift || e2e_fail "could not hold Shift"
+hold_shift
 e2e_start_vextapro
 wait_interface VextaProStartUp 1 20 || e2e_fail "vextapro did not announce itself to the add-ons"
 # An add-on of our own registers and unregisters: two polls have passed, so has the start pass.
@@ -81,7 +70,7 @@ release_shift
 ! cat "$E2E_DIR"/Log/*.log 2>/dev/null | grep -q 'Starting Addon' || e2e_fail "add-ons were started while Shift was held"
 wintool close "$VEXTA_TITLE"
 e2e_wait_exit "$VEXTA_PID" 20 || e2e_fail "the first run did not end"
-kill "$holder"
+kill "$KEYHOLDER_PID"
 [ "$(interface VextaProStartUp)" = 0 ] || e2e_fail "the close did not tell the add-ons"
 wintool gone Depot_Stock 0 || e2e_fail "depot_stock was started while Shift was held"
 

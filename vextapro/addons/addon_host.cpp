@@ -61,7 +61,7 @@ void AddOnHost::Write(std::string_view name, std::string_view text) {
     core_.services.addOnInterface.WriteInterfaceValue(name, text);
 }
 
-// ---- The interface ------------------------------------------------------------------------------
+// ---- The interface -----------------------------------------------------------------------------
 
 void AddOnHost::ResetInterface() {
     for (const std::string_view name : ap::kClearedAtHostStart)
@@ -237,7 +237,7 @@ void AddOnHost::TypeAddOnLine() {
     chat_.SendChatLine(text, true, kChatChannel);
 }
 
-// ---- The console menu's mode 4 --------------------------------------------------------------------
+// ---- The console menu's mode 4 -----------------------------------------------------------------
 
 bool AddOnHost::ShowAddOnMenuPage(int level, int selection, std::string_view modeName) {
     switch (level) {
@@ -309,7 +309,7 @@ bool AddOnHost::ForwardKey(ConsoleKey key, bool shift, bool ctrl) {
     return true;
 }
 
-// ---- The Setup tab's add-on list ----------------------------------------------------------------
+// ---- The Setup tab's add-on list ---------------------------------------------------------------
 
 void AddOnHost::clbAddOnsClick() {
     for (std::size_t i = 0; i < clbAddOns.Count(); ++i) {
@@ -324,7 +324,7 @@ void AddOnHost::clbAddOnsClick() {
     }
 }
 
-// ---- The start pass -------------------------------------------------------------------------------
+// ---- The start pass ----------------------------------------------------------------------------
 
 void AddOnHost::tmrStartAddonTimer() {
     StartPassState = StartPass::Running;
@@ -345,7 +345,7 @@ void AddOnHost::tmrStartAddonTimer() {
     StartPassState = StartPass::Done;
 }
 
-// ---- Closing ------------------------------------------------------------------------------------------
+// ---- Closing -----------------------------------------------------------------------------------
 
 void AddOnHost::FormClose() {
     InterfaceStore& values = core_.services.addOnInterface;

@@ -72,7 +72,7 @@ public:
     AddOnHost(const AddOnHost&) = delete;
     AddOnHost& operator=(const AddOnHost&) = delete;
 
-    // ---- The Setup tab's add-on list -------------------------------------------------------------
+    // ---- The Setup tab's add-on list -----------------------------------------------------------
     // The registered add-ons in registration order; a mark: start it with the program.
     CheckListBox clbAddOns;
     // The program path each add-on gave when it registered (empty: it cannot be started), parallel
@@ -82,7 +82,7 @@ public:
     // program path (or whose name cannot be a settings key) loses its mark again.
     void clbAddOnsClick();
 
-    // ---- The interface ------------------------------------------------------------------------
+    // ---- The interface -------------------------------------------------------------------------
     // The start values: requests, pages and the add-on list cleared, VextaProStartUp "1",
     // ListHighLight "0" (the page lines are left). The creation sequence runs it after the console
     // menu and the hook; the poll waits for it.
@@ -112,7 +112,7 @@ public:
     // press keys: control characters and 228 to 255); otherwise an empty line.
     void TypeAddOnLine();
 
-    // ---- The console menu's mode 4 --------------------------------------------------------------
+    // ---- The console menu's mode 4 -------------------------------------------------------------
     // A page of mode 4, for the menu's level `level`: 0 clears the active add-on and returns false
     // (the menu shows its mode-selection page); 1 is ShowAddOnListPage; 2 is OpenAddOnPage. False
     // means: nothing drawn, the menu goes to its main level and shows the mode-selection page.
@@ -147,7 +147,7 @@ public:
     bool AddOnReleased() const { return released_; }
     bool PopUpPending() const { return popUp_; }
 
-    // ---- The start pass ----------------------------------------------------------------------
+    // ---- The start pass ------------------------------------------------------------------------
     // Where the start pass stands (the tag 1 and 2 of its timer: running, done).
     enum class StartPass { Waiting, Running, Done };
     StartPass StartPassState = StartPass::Waiting;

@@ -19,7 +19,7 @@ using testing::HostHarness;
 
 const std::vector<std::string> kNoLines(15);
 
-// ---- Start values and the poll ------------------------------------------------------------------------
+// ---- Start values and the poll -----------------------------------------------------------------
 
 TEST(Interface, TheResetClearsRequestsAndPagesAndAnnouncesTheHostButKeepsTheLines) {
     testing::CoreHarness h;
@@ -54,7 +54,7 @@ TEST(Interface, ValueNamesFoldCaseAsTheRegistryDoes) {
     EXPECT_EQ(h.Value("ActiveAddon"), "");
 }
 
-// ---- Registration and unregistration ---------------------------------------------------------------
+// ---- Registration and unregistration -----------------------------------------------------------
 
 TEST(Registration, TheTimersPollTakesARequestOnceAndPublishesTheList) {
     HostHarness h;
@@ -142,7 +142,7 @@ TEST(Registration, TheAddOnListShownInTheConsoleFollowsRegistrations) {
     EXPECT_EQ(h.menu.calls.size(), 3u);
 }
 
-// ---- Pages and releases --------------------------------------------------------------------------------
+// ---- Pages and releases ------------------------------------------------------------------------
 
 TEST(Pages, TheActiveAddOnsPageIsShownWithItsCommandLinesUnmarked) {
     HostHarness h;
@@ -215,15 +215,21 @@ TEST(WideConsole, OnlyONSwitchesItOnAndTheRequestIsCleared) {
     EXPECT_EQ(h.menu.wide, (std::vector<bool>{true, false, false, false}));
 }
 
-// ---- Pop-up and pop-off
-// ---------------------------------------------------------------------------------------
+// ---- Pop-up and pop-off ------------------------------------------------------------------------
 
-TEST(PopUp, OpensTheConsoleOnTheAddOnAndItsPageFollowsOnTheNextPoll) {
-    HostHarness h;
-    h.Register("Probe");
-    h.menu.mode = 0;
-    h.menu.level = 3;
-    h.Set(ap::kRequestPopUp, "Probe");
+// "Probe" registered, and its pop-up requested while the console menu stands on `mode`, `level`.
+struct PopUp : ::testing::Test, HostHarness {
+    void RequestFrom(int mode, int level) {
+        Register("Probe");
+        menu.mode = mode;
+        menu.level = level;
+        Set(ap::kRequestPopUp, "Probe");
+    }
+    HostHarness& h = *this;
+};
+
+TEST_F(PopUp, OpensTheConsoleOnTheAddOnAndItsPageFollowsOnTheNextPoll) {
+    RequestFrom(0, 3);
     h.Publish("Probe", "Popped", kNoLines, 1); // written with the request: taken one poll later
     h.Tick();
     EXPECT_EQ(h.Value(ap::kActiveAddOn), "Probe");
@@ -244,12 +250,8 @@ TEST(PopUp, OpensTheConsoleOnTheAddOnAndItsPageFollowsOnTheNextPoll) {
     EXPECT_EQ(h.host.TakePopUpMode(), std::nullopt);
 }
 
-TEST(PopUp, PopOffOfTheActiveAddOnRestoresTheMenuAndHidesTheConsole) {
-    HostHarness h;
-    h.Register("Probe");
-    h.menu.mode = 2;
-    h.menu.level = 3;
-    h.Set(ap::kRequestPopUp, "Probe");
+TEST_F(PopUp, PopOffOfTheActiveAddOnRestoresTheMenuAndHidesTheConsole) {
+    RequestFrom(2, 3);
     h.Tick();
     h.Set(ap::kRequestPopOff, "Other"); // not the active add-on: only the request goes
     h.Tick();
@@ -281,19 +283,15 @@ TEST(PopUp, PopOffOfTheActiveAddOnRestoresTheMenuAndHidesTheConsole) {
     EXPECT_FALSE(h.host.AddOnPageActive());
 }
 
-TEST(PopUp, ARegistrationDuringAPopUpLeavesItsPage) {
-    HostHarness h;
-    h.Register("Probe");
-    h.menu.level = 1;
-    h.Set(ap::kRequestPopUp, "Probe");
+TEST_F(PopUp, ARegistrationDuringAPopUpLeavesItsPage) {
+    RequestFrom(0, 1);
     h.Tick();
     h.Register("Late");
     EXPECT_TRUE(h.menu.calls.empty());
     EXPECT_EQ(h.Value(ap::kActiveAddOn), "Probe");
 }
 
-// ---- The console menu's mode 4
-// ------------------------------------------------------------------------------
+// ---- The console menu's mode 4 -----------------------------------------------------------------
 
 TEST(AddOnMenu, TheListPageNamesTheAddOnsAndClearsTheActiveOne) {
     HostHarness h;
@@ -333,8 +331,7 @@ TEST(AddOnMenu, LevelTwoGivesTheHighlightedAddOnTheKeysAndLevelZeroTakesThemBack
     EXPECT_EQ(h.Value(ap::kActiveAddOn), "");
 }
 
-// ---- Keys
-// ---------------------------------------------------------------------------------------------------
+// ---- Keys --------------------------------------------------------------------------------------
 
 TEST(Keys, TheCommandOfEachKeyAndModifier) {
     struct Case {
@@ -463,7 +460,7 @@ TEST(Keys, TheTypedLineIsTheOneOfThePageShownLast) {
     EXPECT_EQ(h.chat.lines[1].text, "/second");
 }
 
-// ---- The check list and the start pass --------------------------------------------------------------------
+// ---- The check list and the start pass ---------------------------------------------------------
 
 TEST(CheckList, TheMarksAreTheAddOnStartupSectionAndAnAddOnWithoutPathCannotKeepOne) {
     HostHarness h;
@@ -544,8 +541,7 @@ TEST_F(StartPass, ShiftHeldStartsNothingAndTheNextClickForgetsTheMarks) {
     EXPECT_EQ(ini.Get("AddOnStartup", "Runner"), std::nullopt);
 }
 
-// ---- Closing
-// --------------------------------------------------------------------------------------------------
+// ---- Closing -----------------------------------------------------------------------------------
 
 TEST(Closing, TellsTheAddOnsAndRemovesTheInventoryKey) {
     HostHarness h;

@@ -94,6 +94,29 @@ e2e_cleanup() {
     done
 }
 
+# e2e_until <timeout_s> <command...>: true once the command succeeds (tried every 0.1 s).
+e2e_until() {
+    local limit=$(($(date +%s) + $1))
+    shift
+    until "$@"; do
+        [ "$(date +%s)" -lt "$limit" ] || return 1
+        sleep 0.1
+    done
+}
+
+# hold_shift: Shift held down on the display, a window of our own having the focus so that Wine
+# sees the key; release_shift lets it go (a test that holds it releases it in its exit trap too).
+hold_shift() {
+    cp "$VP_BIN_DIR/titled_window.exe" "$E2E_DIR/keyholder.exe"
+    e2e_start "$E2E_DIR/keyholder.exe" Keyholder 30000
+    KEYHOLDER_PID=$E2E_LAST_PID
+    wintool wait Keyholder 20000 || e2e_fail "the key holder window did not appear"
+    local wid
+    wid=$(xdotool search --sync --name '^Keyholder$' | head -1)
+    xdotool windowfocus --sync "$wid" && xdotool keydown shift || e2e_fail "could not hold Shift"
+}
+release_shift() { xdotool keyup shift 2>/dev/null; }
+
 # e2e_wait_ini <timeout_s> <section> <key=value>: true once the settings file holds the line.
 e2e_wait_ini() {
     local limit=$(($(date +%s) + $1))
@@ -111,6 +134,13 @@ ini_has() {
         /^\[/ {in_s = ($0 == ENVIRON["INI_SECTION"])}
         in_s && $0 == ENVIRON["INI_LINE"] {found = 1}
         END {exit !found}'
+}
+
+# reg_value <key> <name>: prints the value's data; false when there is no such value.
+reg_value() {
+    timeout -k 2 30 "$WINE" reg query "$1" /v "$2" </dev/null 2>/dev/null | tr -d '\r' |
+        awk -v name="$2" '$1 == name && $2 ~ /^REG_/ {sub(/^[ \t]*[^ \t]+[ \t]+REG_[A-Z_]+[ \t]+/, ""); print; found = 1}
+                          END {exit !found}'
 }
 
 zeph_peer() { timeout -k 2 30 "$WINE" "$VP_BIN_DIR/zeph_peer.exe" "$@" </dev/null; }

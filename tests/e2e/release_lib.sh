@@ -41,13 +41,6 @@ release_uninstall() {
     [ "$RELEASE_RC" -eq 0 ]
 }
 
-# reg_value <key> <name>: prints the value's data; false when there is no such value.
-reg_value() {
-    timeout -k 2 30 "$WINE" reg query "$1" /v "$2" </dev/null 2>/dev/null | tr -d '\r' |
-        awk -v name="$2" '$1 == name && $2 ~ /^REG_/ {sub(/^[ \t]*[^ \t]+[ \t]+REG_[A-Z_]+[ \t]+/, ""); print; found = 1}
-                          END {exit !found}'
-}
-
 # The Start-menu folder of the tool set for the current user of the prefix.
 start_menu_folder() {
     find "$WINEPREFIX/drive_c/users" -type d -path '*/Start Menu/Programs/Vexta Pro' 2>/dev/null | head -1

@@ -21,6 +21,14 @@
 //   wintool hookkey <title> <vk> down|up [ext]     posts the hook library's report of a key
 //   wintool childtext <title> <text> <timeout_ms>  a window inside the window shows the text (exit 0)
 //   wintool tab <title> <index> <timeout_ms>       the window's tab control shows tab <index> (exit 0)
+//   wintool items <title> <control>                prints the entries of a list box, one a line; a
+//                                                  check list's with its mark first: "[x] " or "[ ] "
+//   wintool item <title> <control> <entry> <timeout_ms>
+//                                                  an entry of the list prints as <entry> (exit 0)
+//   wintool noitem <title> <control> <text> <timeout_ms>
+//                                                  no entry of the list names <text> (exit 0)
+//   wintool checkitem <title> <control> <index>    Space on the entry (0-based) of a check list, as
+//                                                  the keyboard toggles its mark
 //   wintool capture <events> <timeout_ms>          the stand-in game started with --events <events>
 //                                                  saves its next frame (exit 0 once it is written)
 //   wintool setevent <name>                        sets a named event
@@ -50,6 +58,7 @@
 #include <cstring>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -249,6 +258,31 @@ int SendKeys(const char* title, char** keys, int count) {
     return 0;
 }
 
+// The entries of a list box as `items` prints them: a check list (owner-drawn, its marks as the
+// entries' item data) with "[x] " or "[ ] " before each.
+std::vector<std::string> ListEntries(HWND list) {
+    std::vector<std::string> entries;
+    const bool checks = (GetWindowLongA(list, GWL_STYLE) & LBS_OWNERDRAWFIXED) != 0;
+    const LRESULT count = SendMessageA(list, LB_GETCOUNT, 0, 0);
+    for (LRESULT i = 0; i < count; ++i) {
+        // Asked in UTF-16: the system hands a list's text to another process as such.
+        const LRESULT length = SendMessageW(list, LB_GETTEXTLEN, static_cast<WPARAM>(i), 0);
+        if (length == LB_ERR)
+            break;
+        std::wstring wide(static_cast<std::size_t>(length) + 1, L'\0');
+        SendMessageW(list, LB_GETTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(wide.data()));
+        char text[512] = "";
+        WideCharToMultiByte(CP_ACP, 0, wide.c_str(), -1, text, sizeof text, nullptr, nullptr);
+        const bool checked = checks && SendMessageA(list, LB_GETITEMDATA, static_cast<WPARAM>(i), 0) != 0;
+        entries.push_back(std::string(checks ? (checked ? "[x] " : "[ ] ") : "") + text);
+    }
+    return entries;
+}
+
+HWND NamedControl(const char* title, const char* control) {
+    return FindControl(Find(title), ControlId(Find(title), control));
+}
+
 bool PopupMenuOpen() {
     HWND menu = FindWindowA("#32768", nullptr);
     return menu && IsWindowVisible(menu);
@@ -386,6 +420,39 @@ int main(int argc, char** argv) {
                    std::strtoul(argv[4], nullptr, 10))
                    ? 0
                    : 1;
+    }
+    if (verb == "items" && argc == 4) {
+        HWND list = NamedControl(argv[2], argv[3]);
+        if (!list)
+            return 2;
+        for (const std::string& entry : ListEntries(list))
+            std::printf("%s\n", entry.c_str());
+        return 0;
+    }
+    if ((verb == "item" || verb == "noitem") && argc == 6) {
+        const bool wanted = verb == "item";
+        return WaitFor(
+                   [&] {
+                       HWND list = NamedControl(argv[2], argv[3]);
+                       if (!list)
+                           return false;
+                       bool found = false;
+                       for (const std::string& entry : ListEntries(list)) {
+                           const bool checks = (GetWindowLongA(list, GWL_STYLE) & LBS_OWNERDRAWFIXED) != 0;
+                           found = found || (wanted ? entry == argv[4]
+                                                    : (checks ? entry.substr(4) : entry) == argv[4]);
+                       }
+                       return found == wanted;
+                   },
+                   std::strtoul(argv[5], nullptr, 10))
+                   ? 0
+                   : 1;
+    }
+    if (verb == "checkitem" && argc == 5) {
+        HWND list = NamedControl(argv[2], argv[3]);
+        if (!list || SendMessageA(list, LB_SETCURSEL, std::strtoul(argv[4], nullptr, 10), 0) == LB_ERR)
+            return 2;
+        return PostMessageA(list, WM_KEYDOWN, VK_SPACE, 1) ? 0 : 2;
     }
     if (verb == "capture" && argc == 4)
         return Capture(argv[2], std::strtoul(argv[3], nullptr, 10));

@@ -2,6 +2,7 @@
 // with its model, and the message loop.
 #include "chat/win32/key_translation_win.h"
 #include "common/paths.h"
+#include "common/win32/registry_win32.h"
 #include "core/random_source.h"
 #include "core/win32/log_win.h"
 #include "core/win32/send_input_keys.h"
@@ -42,7 +43,8 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
     ShellExecution shell;
     TopLevelWindows windows;
     AsyncKeyboard keyboard;
-    RegistryInterfaceStore addOnInterface;
+    SystemRegistry registry;
+    InterfaceStore addOnInterface(registry);
     DebuggerOutput debugOutput;
     SystemRandom random;
     SendInputKeyOutput keys(pump);

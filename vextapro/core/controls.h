@@ -130,6 +130,53 @@ private:
     std::vector<std::string> items_;
 };
 
+// A list whose entries carry a check mark each. A click on an entry's mark toggles it and runs
+// OnClickCheck; a mark set from code runs nothing (the click is the event, as with the system's
+// check lists).
+class CheckListBox : public Control {
+public:
+    const std::vector<std::string>& Items() const { return items_; }
+    std::size_t Count() const { return items_.size(); }
+    bool Checked(std::size_t index) const { return index < checked_.size() && checked_[index]; }
+    // The index of the entry that is exactly `item` (letter case included), or -1.
+    int IndexOf(std::string_view item) const {
+        for (std::size_t i = 0; i < items_.size(); ++i)
+            if (items_[i] == item)
+                return static_cast<int>(i);
+        return -1;
+    }
+    void Add(std::string item) {
+        items_.push_back(std::move(item));
+        checked_.push_back(false);
+        NotifyChanged();
+    }
+    void Delete(std::size_t index) {
+        if (index < items_.size()) {
+            items_.erase(items_.begin() + static_cast<std::ptrdiff_t>(index));
+            checked_.erase(checked_.begin() + static_cast<std::ptrdiff_t>(index));
+            NotifyChanged();
+        }
+    }
+    void SetChecked(std::size_t index, bool on) {
+        if (index < checked_.size() && checked_[index] != on) {
+            checked_[index] = on;
+            NotifyChanged();
+        }
+    }
+    // The user clicked the entry's mark.
+    void ClickCheck(std::size_t index) {
+        if (index >= checked_.size())
+            return;
+        SetChecked(index, !checked_[index]);
+        Run(OnClickCheck);
+    }
+    std::function<void()> OnClickCheck;
+
+private:
+    std::vector<std::string> items_;
+    std::vector<bool> checked_;
+};
+
 // A group of radio buttons; the value is the index of the checked one (-1 none).
 class RadioGroup : public Control {
 public:

@@ -31,7 +31,15 @@ TForm1::TForm1(const FormServices& services, FormView& view, ProgramInfo info)
             {.close = [this] { Close(); },
              .hideWindow = [this] { view_.HideWindow(); },
              .addOnStartPassDone = [this] { return AddOns.StartPassDone(); }}),
-      Scanner(core), AddOns(core),
+      Scanner(core), AddOns(core, Overlay.Console, core.Chat,
+                            {.menuMode = {},     // Console menu: CurrentMode.
+                             .menuLevel = {},    // Console menu: Level.
+                             .setMenuMode = {},  // Console menu: make a main entry current.
+                             .setMenuLevel = {}, // Console menu: set Level.
+                             .showMenuPage = {}, // Console menu: ShowPageForLevel as when returning.
+                             .resetMenu = {},    // Console menu: BuildConsoleMenu.
+                             .setConsoleAddOnActive = [this](bool on) { Overlay.Console.AddOnActive = on; },
+                             .setWideConsole = [this](bool on) { Overlay.cbWideConsole.SetChecked(on); }}),
       Interpreter(
           core, services.chat,
           {// Console menu: the reference is kept here until the menu holds it; ShowDflr,
@@ -116,7 +124,7 @@ void TForm1::CreationStep(const std::function<void()>& step) {
 void TForm1::RunCreationSequence() {
     // 1.
     core.Debug("VextaPro Starting!");
-    // 2. Add-on host: create its two string lists (registered names, program paths).
+    // 2. Add-on host: its two lists (registered names, program paths) start empty with it.
     // 3.
     view_.SetWindowHeight(kWindowHeight);
     // 4. Numbers are formatted and parsed with "." whatever the locale: the program's own
@@ -165,10 +173,10 @@ void TForm1::RunCreationSequence() {
     // 22. Data lists: start loading the three lists in the background.
     // 23.
     PageControl1.SetActivePage(Tab::tsWeb);
-    // 24. Console menu: build it (BuildConsoleMenu) after the background; add-on host: reset the
-    //     add-on interface (ResetInterface) after the hook.
+    // 24. Console menu: build it (BuildConsoleMenu) after the background.
     CreationStep([this] { Overlay.LoadConsoleBackground(); });
     CreationStep([this] { Hook.SetKeyBoardHook(); });
+    AddOns.ResetInterface();
     // 25.
     Overlay.ArmStartModes();
     // 26. Web pages: load the URL list and register the web list as a link drop target.
@@ -221,7 +229,6 @@ void TForm1::FormDestroy() {
     Hook.SwitchHookOff();
     Overlay.UnloadOverlayComms();
     Hook.FreeHookLibrary();
-    // Add-on host: free its two string lists.
     Hook.RemoveMessageHook();
 }
 

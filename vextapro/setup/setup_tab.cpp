@@ -2,6 +2,7 @@
 
 #include "core/settings.h"
 
+#include "common/addon_protocol.h"
 #include "common/paths.h"
 
 #include <utility>
@@ -24,6 +25,8 @@ constexpr std::string_view kMarketServer = "MarketServer";
 constexpr std::string_view kDBAutoUpdate = "DBAutoUpdate";
 constexpr std::string_view kSelDate = "SelDate";
 constexpr std::string_view kLoadData = "LoadData";
+// The market's server region, the only one there is.
+constexpr char kMarketServerRegion[] = "US";
 
 } // namespace
 
@@ -159,8 +162,8 @@ void SetupTab::ApplyProxySetting() {
     }
     Proxy = proxy;
     InterfaceStore& addOns = core_.services.addOnInterface;
-    addOns.WriteInterfaceValue("ProxyURL", proxy.server);
-    addOns.WriteInterfaceValue("ProxyPort", std::to_string(proxy.port));
+    addOns.WriteInterfaceValue(addon::kProxyURL, proxy.server);
+    addOns.WriteInterfaceValue(addon::kProxyPort, std::to_string(proxy.port));
 }
 
 void SetupTab::bProxySetClick() {
@@ -171,8 +174,10 @@ void SetupTab::bProxySetClick() {
 // ---- Market -----------------------------------------------------------------------------------
 
 void SetupTab::cbMarketEnableClick() {
+    // The add-ons learn the market's server region (depot_stock downloads from that region).
+    core_.services.addOnInterface.WriteInterfaceValue(addon::kServer, kMarketServerRegion);
     MarketEnabled = cbMarketEnable.Checked();
-    // Market data: publish the server region, arm or stop the updates (ApplyMarketEnable).
+    // Market data: arm or stop the updates (ApplyMarketEnable).
 }
 
 // ---- Settings --------------------------------------------------------------------------------
@@ -198,7 +203,7 @@ void SetupTab::SaveSetupBoxes(IniFile& ini) const {
     ini.WriteBool(s::kSetup, kAutoRunSL, chkAutoStartSL.Checked());
     ini.WriteBool(s::kSetup, kAutoExitVXT, chkAutoExitVXT.Checked());
     ini.WriteBool(s::kSetup, kProxyEnabled, chkProxyEnabled.Checked());
-    ini.WriteString(s::kSetup, kMarketServer, "US");
+    ini.WriteString(s::kSetup, kMarketServer, kMarketServerRegion);
     ini.WriteInteger(s::kSetup, kMarketUpdateInterval, seMarketUpdateInterval.Value());
     ini.WriteInteger(s::kDataList, kLoadData, LoadData);
     ini.WriteBool(s::kSetup, kMarketEnable, MarketEnabled); // the program's flag, not the box

@@ -3,7 +3,9 @@
 // recorders for the rest; and CoreHarness, a Core made of them for a feature's tests.
 #pragma once
 
+#include "common/addon_protocol.h"
 #include "common/hook_protocol.h"
+#include "common/memory_registry.h"
 #include "common/paths.h"
 #include "core/chat_output.h"
 #include "core/clock.h"
@@ -210,10 +212,13 @@ struct FakeShell : Shell {
     std::vector<Call> calls;
 };
 
+// Titles are found without regard to letter case, as the system finds them.
 struct FakeWindows : WindowQuery {
     WindowId FindTopLevel(std::string_view title) override {
-        const auto w = windows.find(std::string(title));
-        return w == windows.end() ? 0 : w->second;
+        for (const auto& [shown, id] : windows)
+            if (addon::ValueNamesEqual(shown, title))
+                return id;
+        return 0;
     }
     WindowId Foreground() override { return foreground; }
     std::map<std::string, WindowId> windows;
@@ -231,22 +236,30 @@ struct FakeKeyboard : KeyboardState {
     std::set<int> down;
 };
 
+// The add-on interface on an in-memory registry (value names fold case, as the system's do), with
+// every value write recorded in order.
 struct FakeInterfaceStore : InterfaceStore {
+    FakeInterfaceStore() : InterfaceStore(registry) {}
     bool WriteInterfaceValue(std::string_view name, std::string_view text) override {
-        values[std::string(name)] = std::string(text);
         writes.emplace_back(std::string(name), std::string(text));
-        return true;
+        return InterfaceStore::WriteInterfaceValue(name, text);
     }
-    std::string ReadInterfaceValue(std::string_view name) override {
-        const auto v = values.find(std::string(name));
-        return v == values.end() ? std::string() : v->second;
+    void DeleteInventoryKey() override {
+        ++inventoryDeletes;
+        InterfaceStore::DeleteInventoryKey();
     }
     bool WriteLastCommand(std::string_view line) override {
         lastCommands.emplace_back(line);
-        return true;
+        return InterfaceStore::WriteLastCommand(line);
     }
-    void DeleteInventoryKey() override { ++inventoryDeletes; }
-    std::map<std::string, std::string> values;
+    // values["Name"]: the value's text now (empty when missing).
+    struct Values {
+        FakeInterfaceStore& store;
+        std::string operator[](std::string_view name) const { return store.ReadInterfaceValue(name); }
+    };
+
+    MemoryRegistry registry; // made before the base uses it: the base only keeps a reference
+    Values values{*this};
     std::vector<std::string> lastCommands; // every lastcommand written, in order
     std::vector<std::pair<std::string, std::string>> writes;
     int inventoryDeletes = 0;

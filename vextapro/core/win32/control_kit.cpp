@@ -16,9 +16,65 @@ constexpr char kPageClass[] = "VextaProPage";
 constexpr int kFirstId = 2000;
 constexpr int kArrowWidth = 16;
 
-HFONT MakeFont(int dpi, const char* face, int points) {
-    return CreateFontA(-MulDiv(points, dpi, 72), 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
+constexpr int kCheckItemHeight = 17; // an entry of a check list, with its box
+constexpr int kCheckBoxSize = 13;
+constexpr int kCheckBoxArea = 20; // a click left of this (from the entry's left) hits the box
+
+HFONT MakeFont(int dpi, const char* face, int points, int weight = FW_NORMAL) {
+    return CreateFontA(-MulDiv(points, dpi, 72), 0, 0, 0, weight, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
                        OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, CLEARTYPE_QUALITY, DEFAULT_PITCH, face);
+}
+
+std::string ListBoxText(HWND list, int index) {
+    const LRESULT length = SendMessageA(list, LB_GETTEXTLEN, static_cast<WPARAM>(index), 0);
+    if (length == LB_ERR)
+        return {};
+    std::string text(static_cast<std::size_t>(length) + 1, '\0');
+    SendMessageA(list, LB_GETTEXT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(text.data()));
+    text.resize(static_cast<std::size_t>(length));
+    return text;
+}
+
+// The native list shows the model: its entries (rebuilt only when they changed, so the list keeps
+// its place) and each mark as the entry's item data.
+void SyncCheckList(HWND list, const CheckListBox& model) {
+    const auto count = static_cast<std::size_t>(SendMessageA(list, LB_GETCOUNT, 0, 0));
+    bool same = count == model.Count();
+    for (std::size_t i = 0; same && i < count; ++i)
+        same = ListBoxText(list, static_cast<int>(i)) == model.Items()[i];
+    if (!same) {
+        SendMessageA(list, WM_SETREDRAW, FALSE, 0);
+        SendMessageA(list, LB_RESETCONTENT, 0, 0);
+        for (const std::string& item : model.Items())
+            SendMessageA(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item.c_str()));
+        SendMessageA(list, WM_SETREDRAW, TRUE, 0);
+    }
+    for (std::size_t i = 0; i < model.Count(); ++i)
+        SendMessageA(list, LB_SETITEMDATA, i, model.Checked(i) ? 1 : 0);
+    EnableWindow(list, model.Enabled());
+    InvalidateRect(list, nullptr, TRUE);
+}
+
+void DrawCheckListItem(const DRAWITEMSTRUCT& d, int boxSize, int boxArea) {
+    if (d.itemID == static_cast<UINT>(-1)) { // an empty list with the focus
+        if (d.itemState & ODS_FOCUS)
+            DrawFocusRect(d.hDC, &d.rcItem);
+        return;
+    }
+    const bool selected = (d.itemState & ODS_SELECTED) != 0;
+    FillRect(d.hDC, &d.rcItem, GetSysColorBrush(selected ? COLOR_HIGHLIGHT : COLOR_WINDOW));
+    const int top = d.rcItem.top + (d.rcItem.bottom - d.rcItem.top - boxSize) / 2;
+    RECT box{d.rcItem.left + 2, top, d.rcItem.left + 2 + boxSize, top + boxSize};
+    DrawFrameControl(d.hDC, &box, DFC_BUTTON, DFCS_BUTTONCHECK | (d.itemData ? DFCS_CHECKED : 0));
+    const std::string text = ListBoxText(d.hwndItem, static_cast<int>(d.itemID));
+    RECT place = d.rcItem;
+    place.left += boxArea + 2;
+    SetBkMode(d.hDC, TRANSPARENT);
+    SetTextColor(d.hDC, GetSysColor(selected ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
+    DrawTextA(d.hDC, text.c_str(), static_cast<int>(text.size()), &place,
+              DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_END_ELLIPSIS);
+    if (d.itemState & ODS_FOCUS)
+        DrawFocusRect(d.hDC, &d.rcItem);
 }
 
 void SyncListBox(HWND list, const ListBox& items) {
@@ -54,7 +110,7 @@ ControlKit::ControlKit(HINSTANCE instance, HWND window, std::function<void(const
 }
 
 ControlKit::~ControlKit() {
-    for (HFONT f : {font_, fixedFont_})
+    for (HFONT f : {font_, fixedFont_, boldFont_})
         if (f)
             DeleteObject(f);
 }
@@ -81,6 +137,16 @@ HWND ControlKit::AddChild(const char* className, const char* text, DWORD style, 
 
 void ControlKit::AddLabel(const char* text, Tab tab, RECT design) {
     AddChild(WC_STATICA, text, SS_LEFT, tab, design);
+}
+
+void ControlKit::AddLabel(const char* text, Tab tab, RECT design, bool bold, std::optional<COLORREF> color) {
+    HWND label = AddChild(WC_STATICA, text, SS_LEFT, tab, design);
+    if (bold) {
+        bold_.push_back(label);
+        SendMessageA(label, WM_SETFONT, reinterpret_cast<WPARAM>(boldFont_), FALSE);
+    }
+    if (color)
+        labelColors_[label] = *color;
 }
 
 void ControlKit::AddLabel(TextValue& text, Tab tab, RECT design) {
@@ -166,6 +232,54 @@ void ControlKit::AddMenuItem(HMENU menu, MenuItem& item, const char* name, const
     OnCommand(id, [&item] { item.Click(); });
 }
 
+void ControlKit::AddCheckListBox(CheckListBox& list, const char* name, Tab tab, RECT design) {
+    HWND hwnd = AddChild(WC_LISTBOXA, "",
+                         WS_VSCROLL | WS_BORDER | LBS_NOINTEGRALHEIGHT | LBS_OWNERDRAWFIXED | LBS_HASSTRINGS |
+                             LBS_NOTIFY | WS_TABSTOP,
+                         tab, design, name, true);
+    Bind(list, hwnd);
+    SendMessageA(hwnd, LB_SETITEMHEIGHT, 0, Scale(kCheckItemHeight));
+    auto& binding = checkLists_[hwnd];
+    binding = std::make_unique<CheckList>(CheckList{this, &list});
+    SetWindowSubclass(hwnd, CheckListProc, 1, reinterpret_cast<DWORD_PTR>(binding.get()));
+    list.Changed = [hwnd, &list] { SyncCheckList(hwnd, list); };
+    SyncCheckList(hwnd, list);
+}
+
+LRESULT CALLBACK ControlKit::CheckListProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, UINT_PTR id,
+                                           DWORD_PTR data) {
+    auto* c = reinterpret_cast<CheckList*>(data);
+    const auto click = [c](int index) {
+        if (c->model) // not once the model is going away
+            c->kit->Guard([c, index] { c->model->ClickCheck(static_cast<std::size_t>(index)); });
+    };
+    switch (msg) {
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK: {
+        const LRESULT hit = SendMessageA(hwnd, LB_ITEMFROMPOINT, 0, lParam);
+        const LRESULT result = DefSubclassProc(hwnd, msg, wParam, lParam);
+        const int x = static_cast<short>(LOWORD(lParam));
+        if (HIWORD(hit) == 0 && x < c->kit->Scale(kCheckBoxArea))
+            click(LOWORD(hit));
+        return result;
+    }
+    case WM_KEYDOWN:
+        if (wParam == VK_SPACE) {
+            const LRESULT index = SendMessageA(hwnd, LB_GETCURSEL, 0, 0);
+            if (index != LB_ERR)
+                click(static_cast<int>(index));
+            return 0;
+        }
+        break;
+    case WM_NCDESTROY:
+        RemoveWindowSubclass(hwnd, CheckListProc, id);
+        break;
+    default:
+        break;
+    }
+    return DefSubclassProc(hwnd, msg, wParam, lParam);
+}
+
 // ---- Pages -----------------------------------------------------------------------------------------
 
 LRESULT CALLBACK ControlKit::PageProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
@@ -173,9 +287,39 @@ LRESULT CALLBACK ControlKit::PageProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM
     case WM_COMMAND:
     case WM_NOTIFY:
         return SendMessageA(GetParent(hwnd), msg, wParam, lParam);
+    case WM_CTLCOLORSTATIC:
+    case WM_DRAWITEM:
+        if (auto* kit = reinterpret_cast<ControlKit*>(GetWindowLongPtrA(hwnd, GWLP_USERDATA))) {
+            LRESULT result = 0;
+            if (kit->PageMessage(msg, wParam, lParam, result))
+                return result;
+        }
+        return DefWindowProcA(hwnd, msg, wParam, lParam);
     default:
         return DefWindowProcA(hwnd, msg, wParam, lParam);
     }
+}
+
+bool ControlKit::PageMessage(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result) {
+    if (msg == WM_CTLCOLORSTATIC) {
+        const auto color = labelColors_.find(reinterpret_cast<HWND>(lParam));
+        if (color == labelColors_.end())
+            return false;
+        HDC dc = reinterpret_cast<HDC>(wParam);
+        SetTextColor(dc, color->second);
+        SetBkColor(dc, GetSysColor(COLOR_BTNFACE));
+        result = reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_BTNFACE));
+        return true;
+    }
+    if (msg == WM_DRAWITEM) {
+        const auto& d = *reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
+        if (checkLists_.count(d.hwndItem) == 0)
+            return false;
+        DrawCheckListItem(d, Scale(kCheckBoxSize), Scale(kCheckBoxArea));
+        result = TRUE;
+        return true;
+    }
+    return false;
 }
 
 void ControlKit::AddPages() {
@@ -186,10 +330,12 @@ void ControlKit::AddPages() {
     page.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
     page.lpszClassName = kPageClass;
     RegisterClassA(&page);
-    for (std::size_t i = 0; i < pages_.size(); ++i)
+    for (std::size_t i = 0; i < pages_.size(); ++i) {
         pages_[i] =
             CreateWindowExA(WS_EX_CONTROLPARENT, kPageClass, kTabCaptions[i], WS_CHILD | WS_CLIPCHILDREN, 0,
                             0, 0, 0, window_, nullptr, instance_, nullptr);
+        SetWindowLongPtrA(pages_[i], GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+    }
 }
 
 void ControlKit::ShowPage(Tab tab) {
@@ -244,6 +390,8 @@ bool ControlKit::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESU
 }
 
 void ControlKit::Detach() {
+    for (auto& [list, binding] : checkLists_)
+        binding->model = nullptr;
     commands_.clear();
     editChanges_.clear();
     messages_.clear();
@@ -256,15 +404,20 @@ void ControlKit::Focus(const Control& control) {
 }
 
 void ControlKit::UpdateFonts() {
-    for (HFONT f : {font_, fixedFont_})
+    for (HFONT f : {font_, fixedFont_, boldFont_})
         if (f)
             DeleteObject(f);
     font_ = MakeFont(dpi_, "MS Shell Dlg 2", 8);
     fixedFont_ = MakeFont(dpi_, "Courier New", 9);
+    boldFont_ = MakeFont(dpi_, "MS Shell Dlg 2", 8, FW_BOLD);
     for (const Child& c : children_)
         SendMessageA(c.hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(font_), TRUE);
     for (HWND h : fixedPitch_)
         SendMessageA(h, WM_SETFONT, reinterpret_cast<WPARAM>(fixedFont_), TRUE);
+    for (HWND h : bold_)
+        SendMessageA(h, WM_SETFONT, reinterpret_cast<WPARAM>(boldFont_), TRUE);
+    for (const auto& [list, binding] : checkLists_)
+        SendMessageA(list, LB_SETITEMHEIGHT, 0, Scale(kCheckItemHeight));
 }
 
 void ControlKit::SetDpi(int dpi) {

@@ -15,6 +15,7 @@
 #include <array>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -40,6 +41,8 @@ public:
     HWND AddChild(const char* className, const char* text, DWORD style, std::optional<Tab> tab, RECT design,
                   const char* name = nullptr, bool fill = false);
     void AddLabel(const char* text, Tab tab, RECT design);
+    // A label in bold and/or a colour of its own (0x00BBGGRR).
+    void AddLabel(const char* text, Tab tab, RECT design, bool bold, std::optional<COLORREF> color);
     // A label that shows a model text.
     void AddLabel(TextValue& text, Tab tab, RECT design);
     void AddGroup(const char* text, Tab tab, RECT design);
@@ -50,6 +53,10 @@ public:
     // A list shown from the model's lines, scrolled to the last.
     void AddListBox(ListBox& list, const char* name, Tab tab, RECT design, bool fixedPitch);
     void AddMenuItem(HMENU menu, MenuItem& item, const char* name, const char* text, bool checkItem);
+    // A list with a check box before each entry (an owner-drawn list box, each entry's item data
+    // its mark: 1 or 0). A click on the box, or Space on the selected entry, is the model's
+    // ClickCheck.
+    void AddCheckListBox(CheckListBox& list, const char* name, Tab tab, RECT design);
 
     // For a control a feature draws itself: what its command (BN_CLICKED) runs, and which native
     // window shows the model control (for the focus).
@@ -87,7 +94,16 @@ private:
     };
     int NewId(const char* name);
     void UpdateFonts();
+    // What a page's child asks of its parent (its colours, the drawing of an owner-drawn list);
+    // false for the page's own default.
+    bool PageMessage(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result);
     static LRESULT CALLBACK PageProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+    static LRESULT CALLBACK CheckListProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, UINT_PTR id,
+                                          DWORD_PTR data);
+    struct CheckList {
+        ControlKit* kit;
+        CheckListBox* model;
+    };
 
     HINSTANCE instance_;
     HWND window_;
@@ -95,9 +111,13 @@ private:
     int dpi_ = 96;
     HFONT font_ = nullptr;
     HFONT fixedFont_ = nullptr;
+    HFONT boldFont_ = nullptr;
     std::array<HWND, kTabCount> pages_{};
     std::vector<Child> children_;
     std::vector<HWND> fixedPitch_;
+    std::vector<HWND> bold_;
+    std::map<HWND, COLORREF> labelColors_;
+    std::map<HWND, std::unique_ptr<CheckList>> checkLists_;
     int nextId_;
     std::map<std::string, int> names_;
     std::map<int, std::function<void()>> commands_;

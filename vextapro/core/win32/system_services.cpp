@@ -15,30 +15,12 @@ namespace vp::win32 {
 
 namespace {
 
-using addon::kInterfaceKey;
-using addon::kInventoryKey;
 // The profile functions return at most this many characters (2047) plus the terminator.
 constexpr DWORD kProfileBuffer = 2048;
 
 std::string Z(std::string_view s) {
     return std::string(s);
 }
-
-class UniqueKey {
-public:
-    UniqueKey() = default;
-    ~UniqueKey() {
-        if (key_)
-            RegCloseKey(key_);
-    }
-    UniqueKey(const UniqueKey&) = delete;
-    UniqueKey& operator=(const UniqueKey&) = delete;
-    HKEY* put() { return &key_; }
-    HKEY get() const { return key_; }
-
-private:
-    HKEY key_ = nullptr;
-};
 
 class UniqueFile {
 public:
@@ -108,49 +90,6 @@ std::vector<std::string> ProfileFile::Keys(std::string_view section) {
             names.emplace_back(p);
         return names;
     }
-}
-
-// ---- Registry ----------------------------------------------------------------------------------
-
-namespace {
-// One string value of a key below HKEY_CURRENT_USER, the key created when needed.
-bool WriteUserString(const char* keyPath, std::string_view name, std::string_view text) {
-    UniqueKey key;
-    if (RegCreateKeyExA(HKEY_CURRENT_USER, keyPath, 0, nullptr, 0, KEY_SET_VALUE, nullptr, key.put(),
-                        nullptr) != ERROR_SUCCESS)
-        return false;
-    const std::string value(text);
-    return RegSetValueExA(key.get(), Z(name).c_str(), 0, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()),
-                          static_cast<DWORD>(value.size() + 1)) == ERROR_SUCCESS;
-}
-} // namespace
-
-bool RegistryInterfaceStore::WriteInterfaceValue(std::string_view name, std::string_view text) {
-    return WriteUserString(kInterfaceKey, name, text);
-}
-
-bool RegistryInterfaceStore::WriteLastCommand(std::string_view line) {
-    return WriteUserString(addon::kVextaScriptKey, addon::kLastCommandValue, line);
-}
-
-std::string RegistryInterfaceStore::ReadInterfaceValue(std::string_view name) {
-    UniqueKey key;
-    if (RegOpenKeyExA(HKEY_CURRENT_USER, kInterfaceKey, 0, KEY_QUERY_VALUE, key.put()) != ERROR_SUCCESS)
-        return {};
-    DWORD type = 0;
-    DWORD size = 0;
-    if (RegQueryValueExA(key.get(), Z(name).c_str(), nullptr, &type, nullptr, &size) != ERROR_SUCCESS ||
-        type != REG_SZ || size == 0)
-        return {};
-    std::vector<char> buffer(size + 1, '\0');
-    if (RegQueryValueExA(key.get(), Z(name).c_str(), nullptr, &type, reinterpret_cast<BYTE*>(buffer.data()),
-                         &size) != ERROR_SUCCESS)
-        return {};
-    return std::string(buffer.data()); // up to the first terminator, whether or not one was stored
-}
-
-void RegistryInterfaceStore::DeleteInventoryKey() {
-    RegDeleteTreeA(HKEY_CURRENT_USER, kInventoryKey);
 }
 
 // ---- Files ---------------------------------------------------------------------------------------

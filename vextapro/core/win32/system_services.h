@@ -1,12 +1,11 @@
-// The Windows side of the model's small interfaces: private-profile functions, the registry,
-// files, the shell, window search, keyboard state, time, the debugger output and the message
-// queue.
+// The Windows side of the model's small interfaces: private-profile functions, files, the shell,
+// window search, keyboard state, time, the debugger output and the message queue. (The add-on
+// interface's registry values go through the registry port, common/win32/registry_win32.h.)
 #pragma once
 
 #include "core/clock.h"
 #include "core/debug_output.h"
 #include "core/file_system.h"
-#include "core/interface_store.h"
 #include "core/keyboard_state.h"
 #include "core/message_pump.h"
 #include "core/profile_store.h"
@@ -35,15 +34,6 @@ public:
 private:
     bool Writable() const;
     std::string path_;
-};
-
-// HKEY_CURRENT_USER\Software\VextaPro\Interface and its neighbours.
-class RegistryInterfaceStore final : public InterfaceStore {
-public:
-    bool WriteInterfaceValue(std::string_view name, std::string_view text) override;
-    std::string ReadInterfaceValue(std::string_view name) override;
-    bool WriteLastCommand(std::string_view line) override;
-    void DeleteInventoryKey() override;
 };
 
 class Files final : public FileSystem {

@@ -3,6 +3,7 @@
 #include "about_dialogs.h"
 #include "window_messages.h"
 
+#include "addons/win32/addons_win.h"
 #include "core/win32/dialogs.h"
 #include "core/win32/log_win.h"
 #include "core/win32/resource_ids.h"
@@ -139,6 +140,7 @@ void MainWindow::BuildControls(GdiConsoleCanvas& consolePicture) {
     BuildLogControls(kit, f.core.Log);
     BuildConsoleTab(kit, f.Overlay, consolePicture);
     BuildHookControls(kit, f.Hook);
+    BuildAddOnControls(kit, f.AddOns);
 
     // Status bar: two panels of 300, the second (the status text) centred.
     status_ = CreateWindowExA(0, STATUSCLASSNAMEA, "", WS_CHILD | WS_VISIBLE, 0, 0, 0, 0, hwnd_, nullptr,

@@ -1,11 +1,13 @@
 // The outside world of the tray program, by feature: the core's ports, the in-game console's,
-// the hook link's and the Setup tab's dialogs. WinMain passes the Win32 adapters, the tests
-// fakes; both build it with designated initialisers.
+// the hook link's, the Setup tab's dialogs, the roid database's and the market's. WinMain passes the Win32
+// adapters, the tests fakes; both build it with designated initialisers.
 #pragma once
 
 #include "core/core.h"
 #include "core/version_values.h"
+#include "downloads/roid_database.h"
 #include "hook/keyboard_hook.h"
+#include "market/market_feed.h"
 #include "overlay/overlay_client.h"
 #include "setup/setup_tab.h"
 
@@ -18,6 +20,8 @@ struct FormServices {
     ConsoleServices console;
     HookServices hook;
     SetupDialogs& setupDialogs;
+    RoidDatabaseServices downloads;
+    MarketServices market;
 };
 
 struct ProgramInfo {

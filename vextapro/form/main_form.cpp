@@ -31,6 +31,18 @@ TForm1::TForm1(const FormServices& services, FormView& view, ProgramInfo info)
             {.close = [this] { Close(); },
              .hideWindow = [this] { view_.HideWindow(); },
              .addOnStartPassDone = [this] { return AddOns.StartPassDone(); }}),
+      RoidDb(core, services.downloads,
+             {.setStatusText = [this](std::string_view text) { SetStatusText(text); },
+              .proxy = [this] { return Setup.Proxy; },
+              .installCode = [this] { return Setup.InstallCode; },
+              .confirm = [this](const std::string& question) { return view_.Confirm(question); },
+              .setCaption = [this](const std::string& text) { Caption.SetText(text); },
+              .flashWindow = [this](unsigned periodMs) { view_.FlashWindow(periodMs); }}),
+      Market(core, services.market, Overlay.Console,
+             {.setStatusText = [this](std::string_view text) { SetStatusText(text); },
+              .setTrayHintStatus = [this](std::string_view text) { SetTrayHintStatus(text); },
+              .startStatusReset = [this] { Timer2.Start(); },
+              .proxy = [this] { return Setup.Proxy; }}),
       Scanner(core), AddOns(core),
       tmrStartupCompleted(services.core.timers, "tmrStartupCompleted", 10000, true),
       Timer2(services.core.timers, "Timer2", 2000, false), view_(view), info_(std::move(info)) {
@@ -108,9 +120,10 @@ void TForm1::RunCreationSequence() {
     // 16. The overlay's debug output on, then the key configuration block rewritten.
     Overlay.Comms.ZEPHCSetDebugMode(true);
     Hook.WriteKeyConfig();
-    // 17. The data directory, made when missing. Roid database: checked (CheckRoidDatabase) when
-    //     DataDir + "MySelvane.dat" exists, downloaded (RetrieveRoidDatabase) otherwise.
+    // 17. The data directory, made when missing; the roid database checked when DataDir holds
+    //     MySelvane.dat, downloaded otherwise (before the data lists load).
     core.MakeDirectoryOrFail(core.Program.DataDir);
+    RoidDb.CheckOrRetrieveAtStart();
     // 18. Data lists: the Files tab's file list shows DataDir.
     // 19.
     core.MakeDirectoryOrFail(core.Program.PhotoDir);
@@ -165,8 +178,11 @@ bool TForm1::FormCloseQuery() {
 void TForm1::FormClose() {
     core.Debug("VextaPro: FormClose");
     core.Program.ShuttingDown = true;
-    // Downloads: disconnect both HTTP clients; free the background workers still running
-    // (market download, market parse, database check).
+    // 2., 3. Every transfer has a session of its own that its worker closes: the workers still
+    //        running (market download, market parse, database check) are freed without waiting
+    //        for them, so a stalled transfer cannot hold the close.
+    Market.FormClose();
+    RoidDb.FormClose();
     AddOns.FormClose();
 }
 
@@ -210,7 +226,9 @@ void TForm1::Close() {
 void TForm1::LoadSettings() {
     Overlay.Load(core.ini);
     core.Log.Load(core.ini);
-    Setup.Load(core.ini);
+    Setup.Load(core.ini); // the proxy first: "Enable Updates" may start a download at once
+    RoidDb.Load(core.ini);
+    Market.Load(core.ini);
     Hook.Load(core.ini);
     Scanner.Load(core.ini);
 }
@@ -220,8 +238,11 @@ void TForm1::SaveSetupSettings() {
     Setup.SaveInstallCode(core.ini);
     core.Log.Save(core.ini);
     Setup.SaveSetupBoxes(core.ini);
+    Market.SaveServerAndInterval(core.ini);
+    Setup.SaveLoadData(core.ini);
+    Market.SaveEnable(core.ini);
     Hook.SaveSetup(core.ini);
-    Setup.SaveDatabaseBox(core.ini);
+    RoidDb.Save(core.ini);
 }
 
 void TForm1::SaveKeyMapSettings() {

@@ -3,6 +3,8 @@
 // recorders for the rest; and CoreHarness, a Core made of them for a feature's tests.
 #pragma once
 
+#include "background_fakes.h"
+
 #include "common/hook_protocol.h"
 #include "common/paths.h"
 #include "core/chat_output.h"
@@ -394,10 +396,11 @@ struct CoreFakes {
     CountingRandom random;
     FakeKeyOutput keys;
     FakeLogDialog logDialog;
+    ManualBackgroundWork background;
 
     CoreFakes() { files.dirs.insert("C:\\Vexta\\"); }
-    // The services, with `profile` as the settings file.
-    CoreServices Services(ProfileStore& profile) {
+    // The services, with `profile` as the settings file (and real worker threads, when given).
+    CoreServices Services(ProfileStore& profile, BackgroundWork* workers = nullptr) {
         return {.profile = profile,
                 .timers = clock,
                 .clock = clock,
@@ -410,7 +413,8 @@ struct CoreFakes {
                 .debugOutput = debug,
                 .random = random,
                 .keys = keys,
-                .logDialog = logDialog};
+                .logDialog = logDialog,
+                .background = workers ? *workers : background};
     }
 };
 

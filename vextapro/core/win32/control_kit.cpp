@@ -133,12 +133,17 @@ void ControlKit::AddSpinEdit(SpinEdit& spin, const char* name, Tab tab, RECT des
     };
     spin.Changed = sync;
     sync();
-    editChanges_[GetDlgCtrlID(edit)] = [&spin](HWND control) {
+    // A number on its way to a valid one (the "1" of "10" where 3 is the least) is not clamped
+    // under the typing fingers: only a value in range is taken, and the edit shows the model's
+    // value again when the focus leaves it.
+    editChanges_[GetDlgCtrlID(edit)] = [&spin, ranged](HWND control) {
         char text[16] = "";
         GetWindowTextA(control, text, sizeof text);
-        if (const auto value = ParseWholeNumber(text))
+        if (const auto value = ParseWholeNumber(text);
+            value && (!ranged || (*value >= spin.Min() && *value <= spin.Max())))
             spin.SetValue(*value);
     };
+    editLeaves_[GetDlgCtrlID(edit)] = sync;
 }
 
 void ControlKit::AddListBox(ListBox& list, const char* name, Tab tab, RECT design, bool fixedPitch) {
@@ -228,6 +233,12 @@ bool ControlKit::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESU
             }
             return true;
         }
+        if (HIWORD(wParam) == EN_KILLFOCUS) {
+            const auto edit = editLeaves_.find(LOWORD(wParam));
+            if (edit != editLeaves_.end())
+                edit->second();
+            return true;
+        }
         const auto it = commands_.find(LOWORD(wParam));
         if (it != commands_.end() && HIWORD(wParam) == BN_CLICKED) { // also menus (0)
             const auto command = it->second; // the handler may change the table's owner
@@ -246,6 +257,7 @@ bool ControlKit::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESU
 void ControlKit::Detach() {
     commands_.clear();
     editChanges_.clear();
+    editLeaves_.clear();
     messages_.clear();
 }
 

@@ -102,6 +102,7 @@ private:
     std::map<std::string, int> names_;
     std::map<int, std::function<void()>> commands_;
     std::map<int, std::function<void(HWND)>> editChanges_; // EN_CHANGE of the spin edits
+    std::map<int, std::function<void()>> editLeaves_;      // EN_KILLFOCUS of the spin edits
     std::map<UINT, std::function<void(WPARAM, LPARAM)>> messages_;
     std::map<const Control*, HWND> controlWindows_;
     UINT controlIdMessage_ = 0;

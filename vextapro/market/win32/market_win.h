@@ -1,0 +1,11 @@
+// The market's window side: the Setup tab's group "Market".
+#pragma once
+
+#include "core/win32/control_kit.h"
+#include "market/market_feed.h"
+
+namespace vp::win32 {
+
+void BuildMarketGroup(ControlKit& kit, MarketFeed& market);
+
+} // namespace vp::win32

@@ -118,7 +118,10 @@ TEST_F(DownloadWindowWin, DownloadsConvertsReplacesTheFileAndClosesItself) {
 TEST_F(DownloadWindowWin, ThroughTheProxyTheRequestIsAnAbsoluteUriWithTheIndyAgent) {
     Show("http://roids.fixture.invalid/html/rawdata2.php", {"127.0.0.1", std::atoi(proxyPort_.c_str())});
     EXPECT_EQ(ReadAll(out_), ConvertRoidDatabase(Raw()).datFile);
-    const std::string log = ReadAll(dir_ + "\\proxy.log");
+    std::string log = ReadAll(dir_ + "\\proxy.log");
+    // WinINet writes the default port into the URI, which is the same address.
+    for (std::size_t at; (at = log.find("invalid:80/")) != std::string::npos;)
+        log.erase(at + 7, 3);
     EXPECT_NE(log.find("GET http://roids.fixture.invalid/html/rawdata2.php HTTP/1.1\t"
                        "Mozilla/3.0 (compatible; Indy Library)\ttext/html, */*"),
               std::string::npos)

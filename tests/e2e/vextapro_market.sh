@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Market data against the fixture web server:
 # - "Enable Updates" loads the inventory at once with the market client's user agent and HTTP/1.0,
-#   says "Finished Market Load" and clears the status text two seconds later;
+#   says "Finished Market Load" and clears the status text two seconds later; an interval typed
+#   into its edit is kept as typed;
 # - each fault of the inventory (error statuses, a short body, a body of the header alone) says
 #   "US Market Data Unavailable" and logs it;
 # - closing the program while a market download stalls ends the process promptly.
@@ -23,6 +24,8 @@ grep -qF $'GET '"$INVENTORY"$' HTTP/1.0\tMozilla/3.0 (compatible; Vexta)\ttext/h
     e2e_fail "the inventory was not asked for as the market client asks"
 status_is "" 5000
 logged "Loading US Market Data" || e2e_fail "the load was not logged"
+# An interval typed digit by digit (its "1" alone is below the least, 3) is taken as typed.
+wintool type "$VEXTA_TITLE" seMarketUpdateInterval 10
 
 e2e_note "faults of the inventory"
 body=$(head -c 48 "$E2E_DIR/web/site$INVENTORY")
@@ -59,4 +62,5 @@ took=$((($(date +%s%N) - closed) / 1000000))
 e2e_note "ended $took ms after the close"
 [ "$took" -lt 5000 ] || e2e_fail "the close waited for the stalled download ($took ms)"
 ini_has Setup MarketEnable=1 || e2e_fail "the close did not save MarketEnable"
+ini_has Setup MarketUpdateInterval=10 || e2e_fail "the typed interval was not taken: $(grep Interval "$E2E_INI")"
 echo "PASS"

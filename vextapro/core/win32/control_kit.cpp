@@ -114,7 +114,7 @@ void ControlKit::AddButton(Button& button, const char* name, const char* text, s
     OnCommand(GetDlgCtrlID(hwnd), [&button] { button.Click(); });
 }
 
-void ControlKit::AddSpinEdit(SpinEdit& spin, const char* name, Tab tab, RECT design) {
+HWND ControlKit::AddSpinEdit(SpinEdit& spin, const char* name, Tab tab, RECT design) {
     HWND edit = AddChild(WC_EDITA, "", ES_NUMBER | ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP, tab,
                          {design.left, design.top, design.right - kArrowWidth, design.bottom}, name);
     HWND arrows = AddChild(UPDOWN_CLASSA, "", UDS_SETBUDDYINT | UDS_ARROWKEYS | UDS_NOTHOUSANDS, tab,
@@ -144,6 +144,7 @@ void ControlKit::AddSpinEdit(SpinEdit& spin, const char* name, Tab tab, RECT des
             spin.SetValue(*value);
     };
     editLeaves_[GetDlgCtrlID(edit)] = sync;
+    return edit;
 }
 
 void ControlKit::AddListBox(ListBox& list, const char* name, Tab tab, RECT design, bool fixedPitch) {

@@ -45,8 +45,9 @@ public:
     void AddGroup(const char* text, Tab tab, RECT design);
     void AddCheckBox(CheckBox& box, const char* name, const char* text, Tab tab, RECT design);
     void AddButton(Button& button, const char* name, const char* text, std::optional<Tab> tab, RECT design);
-    // A number edit with up/down arrows; typing or the arrows set the model's value.
-    void AddSpinEdit(SpinEdit& spin, const char* name, Tab tab, RECT design);
+    // A number edit with up/down arrows; typing or the arrows set the model's value. Returns the
+    // edit (for a feature that handles its keys).
+    HWND AddSpinEdit(SpinEdit& spin, const char* name, Tab tab, RECT design);
     // A list shown from the model's lines, scrolled to the last.
     void AddListBox(ListBox& list, const char* name, Tab tab, RECT design, bool fixedPitch);
     void AddMenuItem(HMENU menu, MenuItem& item, const char* name, const char* text, bool checkItem);

@@ -1,4 +1,5 @@
-// The market's window side: the Setup tab's group "Market".
+// The market's window side: the Setup tab's group "Market" (Enter in the interval moves the focus
+// to "Enable Updates").
 #pragma once
 
 #include "core/win32/control_kit.h"

@@ -18,25 +18,39 @@ e2e_fail() {
 e2e_note() { echo "-- $*"; }
 
 # e2e_setup <name>: a fresh program folder $E2E_DIR holding vextapro.exe, the comms library it
-# loads and the console background, as the release folder has them, and the stand-in hook
-# library SelHook.dll beside them, as a pilot's installation has it.
+# loads and the console background, as the release folder has them, the stand-in hook library
+# SelHook.dll beside them, as a pilot's installation has it, and a roid database in Data\ (so
+# that the start checks it in the background rather than opening the download window; a test of
+# the first start removes it).
 e2e_setup() {
     E2E_DIR="$VP_BUILD_DIR/e2e/$1"
     rm -rf "$E2E_DIR"
-    mkdir -p "$E2E_DIR"
+    mkdir -p "$E2E_DIR/Data"
     cp "$VP_BIN_DIR/vextapro.exe" "$VP_BIN_DIR/zephcomms.dll" "$VP_BIN_DIR/SelHook.dll" "$VP_ROOT/data/crest.bmp" \
         "$E2E_DIR/"
+    printf '(Old Sector)\r\n[Old Nav]\r\n1.0 2.0 3.0 ice chip  <1>\r\n' >"$E2E_DIR/Data/MySelvane.dat"
     E2E_INI="$E2E_DIR/vextapro.ini"
     trap e2e_cleanup EXIT
 }
+
+# The web site the program's downloads ask (scheme, host and port): by default a loopback port
+# where nothing listens, so that no test waits on a name lookup or reaches out; the tests of the
+# downloads point it at the fixture server (testbed/httpfixture) before e2e_ini.
+E2E_SITE=${E2E_SITE:-http://127.0.0.1:1}
 
 # The Windows form of a path of this machine.
 winpath() { printf 'Z:%s' "${1//\//\\}"; }
 
 # e2e_ini <lines...>: writes the settings file (a known installation code, so that the start
-# writes nothing) followed by the given lines.
+# writes nothing, and the download addresses on $E2E_SITE) followed by the given lines.
 e2e_ini() {
-    { printf '[Setup]\r\nInstallCode=abcdefghijklmnopqrstuv\r\n'; for l in "$@"; do printf '%s\r\n' "$l"; done; } >"$E2E_INI"
+    {
+        printf '[Setup]\r\nInstallCode=abcdefghijklmnopqrstuv\r\n'
+        printf 'DatabaseURL=%s/html/rawdata2.php\r\nDBDateURL=%s/dblastchange.txt\r\n' "$E2E_SITE" "$E2E_SITE"
+        printf 'VextaVersionURL=%s/vextabeta/_tracking.php?id=\r\n' "$E2E_SITE"
+        printf 'USKLEMURL=%s/database/inventory/inventory.txt\r\n' "$E2E_SITE"
+        for l in "$@"; do printf '%s\r\n' "$l"; done
+    } >"$E2E_INI"
 }
 
 # Starts a Windows program in the background; its process id is in E2E_LAST_PID.

@@ -4,9 +4,11 @@
 # - it installs the tool set, registers its uninstaller with version, publisher and size, makes
 #   the Start-menu entries, puts our d3d8.dll into the game's folder and keeps the old one;
 # - a second run (an upgrade, the game's folder remembered) keeps the saved file as it was;
-# - the installed vextapro.exe starts for the first time with no settings file, the hook library
-#   loaded (its window handle in "SelHookMMF"), and Insert pressed in the stand-in game started
-#   from its folder shows the console that the installed proxy draws;
+# - the installed vextapro.exe starts for the first time with no settings file: with no roid
+#   database yet it opens the download window first (the database site, left at its default,
+#   is not reached from here), which the pilot closes; then the hook library is loaded (its
+#   window handle in "SelHookMMF"), and Insert pressed in the stand-in game started from its
+#   folder shows the console that the installed proxy draws;
 # - the uninstaller removes what was installed, leaves vextapro.ini and Data\ where they are and
 #   puts the game's old d3d8.dll back byte for byte.
 . "$(dirname "$0")/release_lib.sh"
@@ -47,6 +49,11 @@ e2e_start_vextapro
 E2E_DIR=$RELEASE_WORK
 wintool wait "$VEXTA_TITLE" 20000 || e2e_fail "the installed vextapro.exe showed no window"
 zeph_wait_byte $ZEPH_ACTIVE 1 10 || e2e_fail "the installed vextapro.exe did not load zephcomms.dll"
+DOWNLOAD="Downloading Selvane Database from www.vextapro.example.net"
+wintool wait "$DOWNLOAD" 20000 || e2e_fail "the first start opened no download window"
+wintool close "$DOWNLOAD"
+wintool gone "$DOWNLOAD" 5000 || e2e_fail "the download window did not close"
+[ -e "$INST/Data/MySelvane.dat" ] && e2e_fail "a failed download left a MySelvane.dat"
 hex=$(zeph_peer named SelHookMMF 4 | tr -d '\r') || e2e_fail "the hook library was not loaded: no SelHookMMF"
 [ "$hex" != 00000000 ] || e2e_fail "SelHookMMF holds no window handle"
 

@@ -18,6 +18,10 @@
 //   wintool nexttab <title>                        the Right arrow key into the window's tabs:
 //                                                  the next tab is selected
 //   wintool popup <timeout_ms>                     a popup menu is open (exit 0)
+//   wintool status <title> <panel>                 prints the text of a panel (0-based) of the
+//                                                  window's status bar (leading tabs dropped)
+//   wintool status <title> <panel> <text> <timeout_ms>  the panel shows the text (exit 0); on
+//                                                  a time-out the text it shows is printed
 //   wintool hookkey <title> <vk> down|up [ext]     posts the hook library's report of a key
 //   wintool childtext <title> <text> <timeout_ms>  a window inside the window shows the text (exit 0)
 //   wintool tab <title> <index> <timeout_ms>       the window's tab control shows tab <index> (exit 0)
@@ -283,6 +287,58 @@ HWND NamedControl(const char* title, const char* control) {
     return FindControl(Find(title), ControlId(Find(title), control));
 }
 
+// The text of a panel of the window's status bar. The bar belongs to another process, so the
+// text is fetched into memory of that process and read from there.
+bool StatusPanelText(const char* title, int panel, std::string& text) {
+    HWND status = FindChild(Find(title), [](HWND child) {
+        char name[64] = "";
+        GetClassNameA(child, name, sizeof name);
+        return _stricmp(name, STATUSCLASSNAMEA) == 0;
+    });
+    if (!status)
+        return false;
+    DWORD pid = 0;
+    GetWindowThreadProcessId(status, &pid);
+    HANDLE process = OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE, pid);
+    if (!process)
+        return false;
+    DWORD_PTR length = 0;
+    bool ok = SendMessageTimeoutA(status, SB_GETTEXTLENGTHA, panel, 0, SMTO_ABORTIFHUNG, 5000, &length) != 0;
+    length &= 0xFFFF;
+    void* remote = ok ? VirtualAllocEx(process, nullptr, length + 1, MEM_COMMIT, PAGE_READWRITE) : nullptr;
+    std::string got(length + 1, '\0');
+    DWORD_PTR ignored = 0;
+    ok = remote &&
+         SendMessageTimeoutA(status, SB_GETTEXTA, panel, reinterpret_cast<LPARAM>(remote), SMTO_ABORTIFHUNG,
+                             5000, &ignored) &&
+         ReadProcessMemory(process, remote, got.data(), length + 1, nullptr);
+    if (remote)
+        VirtualFreeEx(process, remote, 0, MEM_RELEASE);
+    CloseHandle(process);
+    if (!ok)
+        return false;
+    got.resize(std::strlen(got.c_str()));
+    text = got.substr(got.find_first_not_of('\t') == std::string::npos ? got.size()
+                                                                       : got.find_first_not_of('\t'));
+    return true;
+}
+
+int Status(int argc, char** argv) {
+    const int panel = std::atoi(argv[3]);
+    std::string text;
+    if (argc == 4) {
+        if (!StatusPanelText(argv[2], panel, text))
+            return 2;
+        std::printf("%s\n", text.c_str());
+        return 0;
+    }
+    const bool shown = WaitFor([&] { return StatusPanelText(argv[2], panel, text) && text == argv[4]; },
+                               std::strtoul(argv[5], nullptr, 10));
+    if (!shown)
+        std::printf("%s\n", text.c_str());
+    return shown ? 0 : 1;
+}
+
 bool PopupMenuOpen() {
     HWND menu = FindWindowA("#32768", nullptr);
     return menu && IsWindowVisible(menu);
@@ -469,6 +525,8 @@ int main(int argc, char** argv) {
         return SetClipboard(std::strcmp(argv[2], "bitmap") == 0);
     if (verb == "sendinput" && argc >= 4)
         return SendKeys(argv[2], argv + 3, argc - 3);
+    if (verb == "status" && (argc == 4 || argc == 6))
+        return Status(argc, argv);
     if (verb == "popup" && argc == 3)
         return WaitFor(PopupMenuOpen, std::strtoul(argv[2], nullptr, 10)) ? 0 : 1;
     std::fprintf(stderr, "wintool: bad arguments\n");

@@ -3,11 +3,14 @@
 #include "chat/win32/key_translation_win.h"
 #include "common/paths.h"
 #include "common/win32/registry_win32.h"
+#include "common/win32/http_get_wininet.h"
+#include "core/win32/background_work_win.h"
 #include "core/random_source.h"
 #include "core/win32/log_win.h"
 #include "core/win32/send_input_keys.h"
 #include "core/win32/system_services.h"
 #include "core/win32/timer_host.h"
+#include "downloads/win32/roid_database_win.h"
 #include "form/main_form.h"
 #include "form/win32/main_window.h"
 #include "hook/win32/hook_link_win.h"
@@ -49,6 +52,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
     SystemRandom random;
     SendInputKeyOutput keys(pump);
     Win32LogDialog logDialog(instance);
+    WindowBackgroundWork background([&window](const std::string& text) { window.ShowError(text); });
     ZephCommsLink overlay;
     GdiConsoleCanvas consolePicture;
     Win32ConsoleDialogs consoleDialogs;
@@ -58,7 +62,13 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
     ResourceSound sound(instance);
     Win32SetupDialogs setupDialogs(instance);
     ToAsciiKeyTranslation keyTranslation;
+    // The HTTP client outlives WinMain: a worker's transfer stalled at the close ends after the
+    // program's objects are gone (it keeps nothing else).
+    static WinInetHttpGet http;
+    SystemDataFiles dataFiles;
+    Win32ConversionWindow conversionWindow(instance);
     logDialog.SetOwner(window.Handle());
+    conversionWindow.SetOwner(window.Handle());
     consoleDialogs.SetOwner(window.Handle());
     setupDialogs.SetOwner(window.Handle());
     pump.SetPreTranslate([&window](MSG& msg) { return window.PreTranslate(msg); });
@@ -76,11 +86,14 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
                  .debugOutput = debugOutput,
                  .random = random,
                  .keys = keys,
-                 .logDialog = logDialog},
+                 .logDialog = logDialog,
+                 .background = background},
         .console = {.overlay = overlay, .consolePicture = consolePicture, .consoleDialogs = consoleDialogs},
         .hook = {.hookLibrary = hookLibrary, .blocks = blocks, .screenPhoto = screenPhoto, .sound = sound},
         .setupDialogs = setupDialogs,
-        .chat = {.keyTranslation = keyTranslation}};
+        .chat = {.keyTranslation = keyTranslation},
+        .downloads = {.http = http, .window = conversionWindow, .files = dataFiles},
+        .market = {.http = http}};
     TForm1 form(services, window, ProgramInfo{exe, ReadVersionValues(exe)});
     window.Attach(form, consolePicture);
     form.FormCreate();

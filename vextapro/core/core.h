@@ -4,6 +4,7 @@
 // one with fakes.
 #pragma once
 
+#include "background_work.h"
 #include "clock.h"
 #include "command_log.h"
 #include "control_view.h"
@@ -41,6 +42,7 @@ struct CoreServices {
     RandomSource& random;
     KeyOutput& keys; // the keyboard the program types on
     LogDialog& logDialog;
+    BackgroundWork& background; // worker threads and the way back to the GUI thread
 };
 
 class Core {

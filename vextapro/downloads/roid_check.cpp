@@ -4,12 +4,6 @@
 
 namespace vp {
 
-std::string ReduceTo7Bits(std::string bytes) {
-    for (char& c : bytes)
-        c = static_cast<char>(static_cast<unsigned char>(c) & 0x7f);
-    return bytes;
-}
-
 std::optional<long long> DateNumber(std::string_view date) {
     std::string digits;
     for (char c : date)

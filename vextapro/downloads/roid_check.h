@@ -3,6 +3,8 @@
 // the main program receives over HTTP goes through.
 #pragma once
 
+#include "common/http_get.h"
+
 #include <cstddef>
 #include <optional>
 #include <string>
@@ -16,8 +18,7 @@ inline bool RawDatabaseUsable(std::string_view raw) {
     return raw.size() > kMinRawDatabaseChars;
 }
 
-// Every byte with its top bit cleared.
-std::string ReduceTo7Bits(std::string bytes);
+// (The 7-bit reduction of every received byte: ReduceTo7Bits, common/http_get.h.)
 
 // A date as a whole number once every "-" is removed ("08-17-02" is 81702): optional leading
 // spaces, an optional "+", decimal digits. Nothing when it is not one (or does not fit 64 bits).

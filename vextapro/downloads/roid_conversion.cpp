@@ -169,7 +169,11 @@ std::string_view RoidSize(std::string_view field) {
 RoidConversion ConvertRoidDatabase(std::string_view raw) {
     RoidConversion result;
     std::string_view rest = raw;
-    result.selDate = RawDatabaseDate(TakeLine(rest));
+    // A server that ends its lines with CR LF: the header's CR is no part of the date.
+    std::string_view header = TakeLine(rest);
+    if (!header.empty() && header.back() == '\r')
+        header.remove_suffix(1);
+    result.selDate = RawDatabaseDate(header);
 
     // The converted lines one after another in `lines`, their sort keys in `keys`: two blocks
     // rather than two strings per record.
@@ -182,7 +186,9 @@ RoidConversion ConvertRoidDatabase(std::string_view raw) {
     keys.reserve(raw.size() * 2);
     while (rest.size() > 1) {
         CleanRecord(TakeLine(rest), record);
-        if (record.empty())
+        // An empty line ends the records, also as a server that ends its lines with CR LF
+        // sends it (a CR alone). A CR after the last field of a record stays, in its field.
+        if (record.empty() || record == "\r")
             break;
         const auto fields = SplitFields(record);
         line.assign(fields[1]).append("; ").append(fields[2]).append(";");

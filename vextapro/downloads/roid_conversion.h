@@ -6,7 +6,10 @@
 // header holding the database date; every further line is a record of ";"-separated fields:
 // 1 unused, 2 sector, 3 navigation point, 4-6 x, y, z in whole metres, 7 material, 8 size. Only
 // the first 119 characters of a record count; backslashes, apostrophes and backquotes are then
-// removed, and a record that is then empty ends the records.
+// removed, and a record that is then empty, or holds only a CR, ends the records. A server that
+// ends its lines with CR LF therefore converts as one that ends them with LF: the header's CR is
+// no part of the date, a blank line still ends the records, and a record's CR stays in its last
+// field (the site ends each record with ";", so that field is not used).
 //
 // Output: the records ordered by their converted line (case-blind, CompareNoCase), with a
 // "(sector)" line before each new sector and a "[navigation point]" line whenever the point

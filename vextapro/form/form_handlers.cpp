@@ -24,6 +24,10 @@ void TForm1::SetStatusText(std::string_view text) {
     StatusBar1[1].SetText(text);
 }
 
+void TForm1::SetTrayHintStatus(std::string_view text) {
+    TrayHint.SetText(Caption.Text() + "\r" + std::string(text));
+}
+
 void TForm1::JvTrayIcon1DblClick() {
     view_.ShowNormal();
 }

@@ -1,12 +1,15 @@
 // The outside world of the tray program, by feature: the core's ports, the in-game console's,
-// the hook link's, the Setup tab's dialogs and the chat capture's keyboard layout. WinMain passes
-// the Win32 adapters, the tests fakes; both build it with designated initialisers.
+// the hook link's, the Setup tab's dialogs, the chat capture's keyboard layout, the roid
+// database's and the market's. WinMain passes the Win32 adapters, the tests fakes; both build it
+// with designated initialisers.
 #pragma once
 
 #include "chat/chat_interpreter.h"
 #include "core/core.h"
 #include "core/version_values.h"
+#include "downloads/roid_database.h"
 #include "hook/keyboard_hook.h"
+#include "market/market_feed.h"
 #include "overlay/overlay_client.h"
 #include "setup/setup_tab.h"
 
@@ -20,6 +23,8 @@ struct FormServices {
     HookServices hook;
     SetupDialogs& setupDialogs;
     ChatServices chat;
+    RoidDatabaseServices downloads;
+    MarketServices market;
 };
 
 struct ProgramInfo {

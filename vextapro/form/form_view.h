@@ -32,6 +32,10 @@ public:
     // The window's handle as other programs address it (the hook library posts to it).
     virtual std::uintptr_t WindowHandle() const = 0;
 
+    // Flashes the window's caption and taskbar entry with the period given until the window
+    // comes to the front (the update notice).
+    virtual void FlashWindow(unsigned periodMs) = 0;
+
     // A confirmation with the buttons Yes and No; true for Yes.
     virtual bool Confirm(const std::string& text) = 0;
     virtual void ShowAbout(const AboutInfo& about) = 0;

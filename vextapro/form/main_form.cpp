@@ -31,6 +31,18 @@ TForm1::TForm1(const FormServices& services, FormView& view, ProgramInfo info)
             {.close = [this] { Close(); },
              .hideWindow = [this] { view_.HideWindow(); },
              .addOnStartPassDone = [this] { return AddOns.StartPassDone(); }}),
+      RoidDb(core, services.downloads,
+             {.setStatusText = [this](std::string_view text) { SetStatusText(text); },
+              .proxy = [this] { return Setup.Proxy; },
+              .installCode = [this] { return Setup.InstallCode; },
+              .confirm = [this](const std::string& question) { return view_.Confirm(question); },
+              .setCaption = [this](const std::string& text) { Caption.SetText(text); },
+              .flashWindow = [this](unsigned periodMs) { view_.FlashWindow(periodMs); }}),
+      Market(core, services.market, Overlay.Console,
+             {.setStatusText = [this](std::string_view text) { SetStatusText(text); },
+              .setTrayHintStatus = [this](std::string_view text) { SetTrayHintStatus(text); },
+              .startStatusReset = [this] { Timer2.Start(); },
+              .proxy = [this] { return Setup.Proxy; }}),
       Scanner(core), AddOns(core, Overlay.Console, core.Chat,
                             {.menuMode = {},     // Console menu: CurrentMode.
                              .menuLevel = {},    // Console menu: Level.
@@ -53,10 +65,13 @@ TForm1::TForm1(const FormServices& services, FormView& view, ProgramInfo info)
            // Data lists: the Files tab's Save, then LoadDataList(LoadData).
            .saveDataLists = {},
            .loadDataList = {},
-           // Market data: "Enable Updates" and LoadMarketData. Roid database: CheckRoidDatabase
-           // asked from the chat. Command list: CmdListSource. Web pages: the page in the console.
-           .getMarket = {},
-           .getRoid = {},
+           // Command list: CmdListSource. Web pages: the page in the console.
+           .getMarket =
+               [this] {
+                   Market.cbMarketEnable.SetChecked(true);
+                   Market.LoadMarketData();
+               },
+           .getRoid = [this] { RoidDb.CheckRoidDatabase(true); },
            .useBuiltInCommandList = {},
            .showWebPage = {},
            .channelF5Active = [this] { Overlay.Comms.ZEPHCChannelF5Active(); },
@@ -161,9 +176,10 @@ void TForm1::RunCreationSequence() {
     // 16. The overlay's debug output on, then the key configuration block rewritten.
     Overlay.Comms.ZEPHCSetDebugMode(true);
     Hook.WriteKeyConfig();
-    // 17. The data directory, made when missing. Roid database: checked (CheckRoidDatabase) when
-    //     DataDir + "MySelvane.dat" exists, downloaded (RetrieveRoidDatabase) otherwise.
+    // 17. The data directory, made when missing; the roid database checked when DataDir holds
+    //     MySelvane.dat, downloaded otherwise (before the data lists load).
     CreationStep([this] { core.MakeDirectoryOrFail(core.Program.DataDir); });
+    RoidDb.CheckOrRetrieveAtStart();
     // 18. Data lists: the Files tab's file list shows DataDir.
     // 19.
     CreationStep([this] { core.MakeDirectoryOrFail(core.Program.PhotoDir); });
@@ -218,8 +234,11 @@ bool TForm1::FormCloseQuery() {
 void TForm1::FormClose() {
     core.Debug("VextaPro: FormClose");
     core.Program.ShuttingDown = true;
-    // Downloads: disconnect both HTTP clients; free the background workers still running
-    // (market download, market parse, database check).
+    // 2., 3. Every transfer has a session of its own that its worker closes: the workers still
+    //        running (market download, market parse, database check) are freed without waiting
+    //        for them, so a stalled transfer cannot hold the close.
+    Market.FormClose();
+    RoidDb.FormClose();
     AddOns.FormClose();
 }
 
@@ -262,7 +281,9 @@ void TForm1::Close() {
 void TForm1::LoadSettings() {
     Overlay.Load(core.ini);
     core.Log.Load(core.ini);
-    Setup.Load(core.ini);
+    Setup.Load(core.ini); // the proxy first: "Enable Updates" may start a download at once
+    RoidDb.Load(core.ini);
+    Market.Load(core.ini);
     Hook.Load(core.ini);
     Scanner.Load(core.ini);
 }
@@ -272,8 +293,11 @@ void TForm1::SaveSetupSettings() {
     Setup.SaveInstallCode(core.ini);
     core.Log.Save(core.ini);
     Setup.SaveSetupBoxes(core.ini);
+    Market.SaveServerAndInterval(core.ini);
+    Setup.SaveLoadData(core.ini);
+    Market.SaveEnable(core.ini);
     Hook.SaveSetup(core.ini);
-    Setup.SaveDatabaseBox(core.ini);
+    RoidDb.Save(core.ini);
 }
 
 void TForm1::SaveKeyMapSettings() {

@@ -19,14 +19,7 @@ constexpr std::string_view kAutoRunSL = "AutoRunSL";
 constexpr std::string_view kAutoExitVXT = "AutoExitVXT";
 constexpr std::string_view kAutoStart = "AutoStart";
 constexpr std::string_view kProxyEnabled = "ProxyEnabled";
-constexpr std::string_view kMarketEnable = "MarketEnable";
-constexpr std::string_view kMarketUpdateInterval = "MarketUpdateInterval";
-constexpr std::string_view kMarketServer = "MarketServer";
-constexpr std::string_view kDBAutoUpdate = "DBAutoUpdate";
-constexpr std::string_view kSelDate = "SelDate";
 constexpr std::string_view kLoadData = "LoadData";
-// The market's server region, the only one there is.
-constexpr char kMarketServerRegion[] = "US";
 
 } // namespace
 
@@ -50,7 +43,6 @@ SetupTab::SetupTab(Core& core, SetupDialogs& dialogs, SetupHost host)
     tmrAutoExitVXT.OnTimer = [this] { tmrAutoExitVXTTimer(); };
     chkProxyEnabled.OnClick = [this] { chkProxyEnabledClick(); };
     bProxySet.OnClick = [this] { bProxySetClick(); };
-    cbMarketEnable.OnClick = [this] { cbMarketEnableClick(); };
 }
 
 // ---- Automatic start of the game --------------------------------------------------------------
@@ -171,27 +163,14 @@ void SetupTab::bProxySetClick() {
     dialogs_.ShowProxyDialog(dialog);
 }
 
-// ---- Market -----------------------------------------------------------------------------------
-
-void SetupTab::cbMarketEnableClick() {
-    // The add-ons learn the market's server region (depot_stock downloads from that region).
-    core_.services.addOnInterface.WriteInterfaceValue(addon::kServer, kMarketServerRegion);
-    MarketEnabled = cbMarketEnable.Checked();
-    // Market data: arm or stop the updates (ApplyMarketEnable).
-}
-
 // ---- Settings --------------------------------------------------------------------------------
 
 void SetupTab::Load(const IniFile& ini) {
     InstallCode = ini.ReadString(s::kSetup, kInstallCode, "");
     LoadData = ini.ReadInteger(s::kDataList, kLoadData, 1);
-    lblSelFileDate.SetText(ini.ReadString(s::kSetup, kSelDate, "00-00-00"));
     chkProxyEnabled.SetChecked(ini.ReadBool(s::kSetup, kProxyEnabled, false));
     chkAutoStartSL.SetChecked(ini.ReadBool(s::kSetup, kAutoRunSL, false));
     chkAutoExitVXT.SetChecked(ini.ReadBool(s::kSetup, kAutoExitVXT, false));
-    cbMarketEnable.SetChecked(ini.ReadBool(s::kSetup, kMarketEnable, false));
-    cbDBAutoUpdate.SetChecked(ini.ReadBool(s::kSetup, kDBAutoUpdate, true));
-    seMarketUpdateInterval.SetValue(ini.ReadInteger(s::kSetup, kMarketUpdateInterval, 5));
     ApplyProxySetting();
 }
 
@@ -203,14 +182,10 @@ void SetupTab::SaveSetupBoxes(IniFile& ini) const {
     ini.WriteBool(s::kSetup, kAutoRunSL, chkAutoStartSL.Checked());
     ini.WriteBool(s::kSetup, kAutoExitVXT, chkAutoExitVXT.Checked());
     ini.WriteBool(s::kSetup, kProxyEnabled, chkProxyEnabled.Checked());
-    ini.WriteString(s::kSetup, kMarketServer, kMarketServerRegion);
-    ini.WriteInteger(s::kSetup, kMarketUpdateInterval, seMarketUpdateInterval.Value());
-    ini.WriteInteger(s::kDataList, kLoadData, LoadData);
-    ini.WriteBool(s::kSetup, kMarketEnable, MarketEnabled); // the program's flag, not the box
 }
 
-void SetupTab::SaveDatabaseBox(IniFile& ini) const {
-    ini.WriteBool(s::kSetup, kDBAutoUpdate, cbDBAutoUpdate.Checked());
+void SetupTab::SaveLoadData(IniFile& ini) const {
+    ini.WriteInteger(s::kDataList, kLoadData, LoadData);
 }
 
 } // namespace vp

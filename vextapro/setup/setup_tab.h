@@ -1,7 +1,7 @@
 // The Setup tab's own groups: "Settings" (the automatic start of the game and the automatic
 // shutdown of the program when the game ends, with their timers and tray items), "Server" (the
-// proxy of all downloads and its dialog), the installation code, and the boxes of the market and
-// the roid database until those features take them.
+// proxy of all downloads and its dialog), and the installation code. (The groups "Roid Database"
+// and "Market" belong to their features, downloads/ and market/.)
 #pragma once
 
 #include "proxy_form.h"
@@ -84,22 +84,15 @@ public:
     std::string InstallCode;
     void MakeNewInstallCode() { InstallCode = MakeInstallCode(core_.services.random); }
 
-    // ---- Market and roid database (their features take these over) ---------------------------
-    CheckBox cbMarketEnable; // "Enable Updates"
-    SpinEdit seMarketUpdateInterval{3, 30, 5};
-    bool MarketEnabled = false;
-    CheckBox cbDBAutoUpdate;
-    TextValue lblSelFileDate{"00-00-00"};
     int LoadData = 1; // DataList/LoadData: the list "//load" reloads
-    void cbMarketEnableClick();
 
     // ---- Settings, section Setup ---------------------------------------------------------------
     // Applies the boxes through their handlers, then the proxy (published to the add-ons).
     void Load(const IniFile& ini);
     // The Setup section's keys of this tab, in the places SaveSetupSettings writes them.
     void SaveInstallCode(IniFile& ini) const;
-    void SaveSetupBoxes(IniFile& ini) const; // AutoRunSL ... MarketEnable (and DataList/LoadData)
-    void SaveDatabaseBox(IniFile& ini) const;
+    void SaveSetupBoxes(IniFile& ini) const; // AutoRunSL, AutoExitVXT, ProxyEnabled
+    void SaveLoadData(IniFile& ini) const;   // DataList/LoadData
 
 private:
     // Both clients get the stored proxy while "Use" is ticked and none otherwise; the effective

@@ -43,6 +43,13 @@ struct HttpResult {
 // A reply that stalls calls nothing until its time-out.
 using HttpProgress = std::function<bool(long long received, long long total)>;
 
+// Every byte with its top bit cleared: what the tray program makes of every body it receives.
+inline std::string ReduceTo7Bits(std::string bytes) {
+    for (char& c : bytes)
+        c = static_cast<char>(static_cast<unsigned char>(c) & 0x7f);
+    return bytes;
+}
+
 class HttpGet {
 public:
     virtual ~HttpGet() = default;

@@ -4,6 +4,8 @@
 #pragma once
 
 #include "common/addon_protocol.h"
+#include "background_fakes.h"
+
 #include "common/hook_protocol.h"
 #include "common/memory_registry.h"
 #include "common/paths.h"
@@ -413,10 +415,11 @@ struct CoreFakes {
     CountingRandom random;
     FakeKeyOutput keys;
     FakeLogDialog logDialog;
+    ManualBackgroundWork background;
 
     CoreFakes() { files.dirs.insert("C:\\Vexta\\"); }
-    // The services, with `profile` as the settings file.
-    CoreServices Services(ProfileStore& profile) {
+    // The services, with `profile` as the settings file (and real worker threads, when given).
+    CoreServices Services(ProfileStore& profile, BackgroundWork* workers = nullptr) {
         return {.profile = profile,
                 .timers = clock,
                 .clock = clock,
@@ -429,7 +432,8 @@ struct CoreFakes {
                 .debugOutput = debug,
                 .random = random,
                 .keys = keys,
-                .logDialog = logDialog};
+                .logDialog = logDialog,
+                .background = workers ? *workers : background};
     }
 };
 

@@ -180,7 +180,7 @@ void ControlKit::AddButton(Button& button, const char* name, const char* text, s
     OnCommand(GetDlgCtrlID(hwnd), [&button] { button.Click(); });
 }
 
-void ControlKit::AddSpinEdit(SpinEdit& spin, const char* name, Tab tab, RECT design) {
+HWND ControlKit::AddSpinEdit(SpinEdit& spin, const char* name, Tab tab, RECT design) {
     HWND edit = AddChild(WC_EDITA, "", ES_NUMBER | ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP, tab,
                          {design.left, design.top, design.right - kArrowWidth, design.bottom}, name);
     HWND arrows = AddChild(UPDOWN_CLASSA, "", UDS_SETBUDDYINT | UDS_ARROWKEYS | UDS_NOTHOUSANDS, tab,
@@ -199,12 +199,18 @@ void ControlKit::AddSpinEdit(SpinEdit& spin, const char* name, Tab tab, RECT des
     };
     spin.Changed = sync;
     sync();
-    editChanges_[GetDlgCtrlID(edit)] = [&spin](HWND control) {
+    // A number on its way to a valid one (the "1" of "10" where 3 is the least) is not clamped
+    // under the typing fingers: only a value in range is taken, and the edit shows the model's
+    // value again when the focus leaves it.
+    editChanges_[GetDlgCtrlID(edit)] = [&spin, ranged](HWND control) {
         char text[16] = "";
         GetWindowTextA(control, text, sizeof text);
-        if (const auto value = ParseWholeNumber(text))
+        if (const auto value = ParseWholeNumber(text);
+            value && (!ranged || (*value >= spin.Min() && *value <= spin.Max())))
             spin.SetValue(*value);
     };
+    editLeaves_[GetDlgCtrlID(edit)] = sync;
+    return edit;
 }
 
 void ControlKit::AddListBox(ListBox& list, const char* name, Tab tab, RECT design, bool fixedPitch) {
@@ -374,6 +380,12 @@ bool ControlKit::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESU
             }
             return true;
         }
+        if (HIWORD(wParam) == EN_KILLFOCUS) {
+            const auto edit = editLeaves_.find(LOWORD(wParam));
+            if (edit != editLeaves_.end())
+                edit->second();
+            return true;
+        }
         const auto it = commands_.find(LOWORD(wParam));
         if (it != commands_.end() && HIWORD(wParam) == BN_CLICKED) { // also menus (0)
             const auto command = it->second; // the handler may change the table's owner
@@ -394,6 +406,7 @@ void ControlKit::Detach() {
         binding->model = nullptr;
     commands_.clear();
     editChanges_.clear();
+    editLeaves_.clear();
     messages_.clear();
 }
 

@@ -48,8 +48,9 @@ public:
     void AddGroup(const char* text, Tab tab, RECT design);
     void AddCheckBox(CheckBox& box, const char* name, const char* text, Tab tab, RECT design);
     void AddButton(Button& button, const char* name, const char* text, std::optional<Tab> tab, RECT design);
-    // A number edit with up/down arrows; typing or the arrows set the model's value.
-    void AddSpinEdit(SpinEdit& spin, const char* name, Tab tab, RECT design);
+    // A number edit with up/down arrows; typing or the arrows set the model's value. Returns the
+    // edit (for a feature that handles its keys).
+    HWND AddSpinEdit(SpinEdit& spin, const char* name, Tab tab, RECT design);
     // A list shown from the model's lines, scrolled to the last.
     void AddListBox(ListBox& list, const char* name, Tab tab, RECT design, bool fixedPitch);
     void AddMenuItem(HMENU menu, MenuItem& item, const char* name, const char* text, bool checkItem);
@@ -122,6 +123,7 @@ private:
     std::map<std::string, int> names_;
     std::map<int, std::function<void()>> commands_;
     std::map<int, std::function<void(HWND)>> editChanges_; // EN_CHANGE of the spin edits
+    std::map<int, std::function<void()>> editLeaves_;      // EN_KILLFOCUS of the spin edits
     std::map<UINT, std::function<void(WPARAM, LPARAM)>> messages_;
     std::map<const Control*, HWND> controlWindows_;
     UINT controlIdMessage_ = 0;

@@ -135,4 +135,21 @@ TEST(RoidConversion, TheDateIsTheHeadersSecondField) {
     EXPECT_EQ(only.datFile, "");
 }
 
+// A server that ends its lines with CR LF: the date has no CR, a blank line (a CR alone) still
+// ends the records instead of failing as a record, and the records convert as with LF.
+TEST(RoidConversion, CrLfLineEndsConvertAsLfOnes) {
+    const std::string records = "1;Alpha;Nav 1;1000;0;0;ice;chip;\n2;Beta;Gate;2000;0;0;ice;small;\n";
+    const auto lf = ConvertRoidDatabase("Updated: 08-17-02\n" + records + "\n3;C;N;x;0;0;ice;chip;\n");
+    std::string crlfRecords;
+    for (char c : records)
+        crlfRecords += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    const auto crlf =
+        ConvertRoidDatabase("Updated: 08-17-02\r\n" + crlfRecords + "\r\n3;C;N;x;0;0;ice;chip;\r\n");
+    ASSERT_TRUE(lf.ok) << lf.error;
+    ASSERT_TRUE(crlf.ok) << crlf.error;
+    EXPECT_EQ(crlf.selDate, "08-17-02");
+    EXPECT_EQ(crlf.datFile, lf.datFile);
+    EXPECT_EQ(crlf.records, 2u);
+}
+
 } // namespace

@@ -108,10 +108,34 @@ TEST_F(ChatInProgram, CommandsReachTheOverlayTheSetupTabAndTheLog) {
     EXPECT_TRUE(f->Setup.tmrAutoExitVXT.Enabled());
 
     // Every line after "//logon" is in the log; the commands of the missing features do nothing.
-    for (const char* line : {"//reset", "//getmarket", "//getroid", "//jcmd", "//load x", "//url http://a"})
+    for (const char* line : {"//reset", "//jcmd", "//load x", "//url http://a"})
         Enter(line);
-    EXPECT_EQ(f->core.Log.lbLogFile.Count(), 16u); // "Log created" and 15 lines
+    EXPECT_EQ(f->core.Log.lbLogFile.Count(), 14u); // "Log created" and 13 lines
     EXPECT_EQ(h.addOns.lastCommands.back(), "//url http://a");
+}
+
+TEST_F(ChatInProgram, GetMarketTicksEnableUpdatesAndLoadsGetRoidForcesTheDatabaseCheck) {
+    h.background.Settle(); // the start's own download is over
+    f->RoidDb.SelDate = "08-17-02";
+    const int windows = h.conversionWindow.shown;
+    f->RoidDb.DatabaseURL = "http://site.test/raw";
+    h.http.Serve(f->RoidDb.DBDateURL, "08-17-02");
+    h.http.Serve(f->RoidDb.DatabaseURL,
+                 "Updated: 08-17-02 12:00;x\n1;Alpha;Nav 1;1000;2000;3000;ice;chip;\n");
+    const std::size_t before = h.http.Requests().size();
+    Enter("//getmarket");
+    EXPECT_TRUE(f->Market.cbMarketEnable.Checked());
+    EXPECT_TRUE(f->Market.MarketEnabled);
+    EXPECT_TRUE(f->Market.DownloadBusy());
+    h.background.Settle();
+    ASSERT_GT(h.http.Requests().size(), before);
+    EXPECT_EQ(h.http.Requests()[before].url, f->Market.USKLEMURL);
+
+    Enter("//getroid");
+    EXPECT_TRUE(f->RoidDb.CheckRunning());
+    h.background.Settle();
+    // The local copy is as new as the site's, yet the download window opened: the chat forced it.
+    EXPECT_EQ(h.conversionWindow.shown, windows + 1);
 }
 
 TEST_F(ChatInProgram, FFiveTellsTheOverlayAtEnterUnlessTheBackgroundAlreadyDid) {

@@ -3,6 +3,8 @@
 
 #include "chat/tests/chat_fakes.h"
 #include "core/tests/core_fakes.h"
+#include "downloads/tests/downloads_fakes.h"
+#include "fake_http_get.h"
 #include "form/main_form.h"
 #include "hook/tests/hook_fakes.h"
 #include "overlay/tests/overlay_fakes.h"
@@ -30,6 +32,7 @@ public:
     void Focus(const Control& control) override { focused = &control; }
     std::uintptr_t WindowHandle() const override { return handle; }
     void ShowError(const std::string& text) override { errors.push_back(text); }
+    void FlashWindow(unsigned periodMs) override { flashes.push_back(periodMs); }
     bool Confirm(const std::string& text) override {
         questions.push_back(text);
         return confirmAnswer;
@@ -46,6 +49,7 @@ public:
     std::vector<std::string> errors;
     std::vector<std::string> questions;
     bool confirmAnswer = true;
+    std::vector<unsigned> flashes;
     std::vector<AboutInfo> abouts;
     int histories = 0;
 };
@@ -61,6 +65,9 @@ struct FormHarness : CoreFakes {
     FakeScreenPhoto photo;
     FakeSetupDialogs setupDialogs;
     FakeKeyTranslation keyTranslation;
+    FakeHttpGet http;
+    FakeConversionWindow conversionWindow;
+    FakeDataFiles dataFiles{files};
     std::unique_ptr<TForm1> form;
     // The settings file the form uses: the in-memory one unless a test sets another.
     ProfileStore* profile = &ini;
@@ -77,7 +84,9 @@ struct FormHarness : CoreFakes {
             .console = {.overlay = overlay, .consolePicture = canvas, .consoleDialogs = consoleDialogs},
             .hook = {.hookLibrary = hook, .blocks = blocks, .screenPhoto = photo, .sound = photo},
             .setupDialogs = setupDialogs,
-            .chat = {.keyTranslation = keyTranslation}};
+            .chat = {.keyTranslation = keyTranslation},
+            .downloads = {.http = http, .window = conversionWindow, .files = dataFiles},
+            .market = {.http = http}};
         form = std::make_unique<TForm1>(services, view, ProgramInfo{exePath, version});
         view.form = form.get();
         form->FormCreate();

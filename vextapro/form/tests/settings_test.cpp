@@ -28,7 +28,7 @@ std::vector<std::string> WrittenBy(const std::function<void(IniFile&)>& save, co
 TEST(Settings, FirstStartGivesTheDefaultsAndWritesAnInstallCode) {
     FormHarness h;
     TForm1& f = h.Start();
-    EXPECT_EQ(f.Setup.seMarketUpdateInterval.Value(), 5);
+    EXPECT_EQ(f.Market.seMarketUpdateInterval.Value(), 5);
     EXPECT_EQ(f.core.Log.LogBufSize, 100);
     const int keys[] = {301, 293, 295, 294, 296, 19, 145, 106, 109};
     for (int i = 0; i < 9; ++i)
@@ -52,8 +52,8 @@ TEST(Settings, FirstStartGivesTheDefaultsAndWritesAnInstallCode) {
     EXPECT_EQ(f.Scanner.rbScanColor.ItemIndex(), kObject);
     EXPECT_TRUE(f.Overlay.cbDebug.Checked());
     EXPECT_FALSE(f.core.Program.DebugOff);
-    EXPECT_TRUE(f.Setup.cbDBAutoUpdate.Checked());
-    EXPECT_EQ(f.Setup.lblSelFileDate.Text(), "00-00-00");
+    EXPECT_TRUE(f.RoidDb.cbDBAutoUpdate.Checked());
+    EXPECT_EQ(f.RoidDb.lblSelFileDate.Text(), "00-00-00");
 
     // The installation code: 22 characters from "0" to "y", saved with the Setup section at once.
     const auto code = h.ini.Get("Setup", "InstallCode");
@@ -89,7 +89,7 @@ TEST(Settings, StoredValuesAreReadWithTheirRules) {
     EXPECT_EQ(f.Scanner.rbScanColor.ItemIndex(), kObject);
     EXPECT_FALSE(f.Scanner.cbScanIndDisable.Checked());
     EXPECT_TRUE(f.Scanner.cbScanIndAlt.Checked());
-    EXPECT_EQ(f.Setup.seMarketUpdateInterval.Value(), 3); // the spin edit keeps 3 to 30
+    EXPECT_EQ(f.Market.seMarketUpdateInterval.Value(), 3); // the spin edit keeps 3 to 30
     EXPECT_EQ(f.Overlay.PopupSpeed, 17);
 }
 

@@ -7,7 +7,9 @@
 #include "core/win32/dialogs.h"
 #include "core/win32/log_win.h"
 #include "core/win32/resource_ids.h"
+#include "downloads/win32/roid_database_win.h"
 #include "hook/win32/keymap_tab.h"
+#include "market/win32/market_win.h"
 #include "overlay/win32/console_tab.h"
 #include "setup/win32/setup_win.h"
 
@@ -137,6 +139,8 @@ void MainWindow::BuildControls(GdiConsoleCanvas& consolePicture) {
     kit.AddButton(f.Button2, "Button2", "Version History", std::nullopt, {500, 4, 606, 26});
 
     BuildSetupTab(kit, f.Setup);
+    BuildRoidDatabaseGroup(kit, f.RoidDb);
+    BuildMarketGroup(kit, f.Market);
     BuildLogControls(kit, f.core.Log);
     BuildConsoleTab(kit, f.Overlay, consolePicture);
     BuildHookControls(kit, f.Hook);
@@ -295,6 +299,11 @@ void MainWindow::Focus(const Control& control) {
 
 void MainWindow::ShowError(const std::string& text) {
     ShowErrorBox(hwnd_, text);
+}
+
+void MainWindow::FlashWindow(unsigned periodMs) {
+    FLASHWINFO flash{sizeof flash, hwnd_, FLASHW_ALL | FLASHW_TIMERNOFG, 0, periodMs};
+    FlashWindowEx(&flash);
 }
 
 bool MainWindow::Confirm(const std::string& text) {

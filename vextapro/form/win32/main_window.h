@@ -57,6 +57,7 @@ public:
     void Focus(const Control& control) override;
     std::uintptr_t WindowHandle() const override { return reinterpret_cast<std::uintptr_t>(hwnd_); }
     void ShowError(const std::string& text) override;
+    void FlashWindow(unsigned periodMs) override;
     bool Confirm(const std::string& text) override;
     void ShowAbout(const AboutInfo& about) override;
     void ShowHistory() override;

@@ -50,6 +50,17 @@ public:
     // A list shown from the model's lines, scrolled to the last.
     void AddListBox(ListBox& list, const char* name, Tab tab, RECT design, bool fixedPitch);
     void AddMenuItem(HMENU menu, MenuItem& item, const char* name, const char* text, bool checkItem);
+    // A group of radio buttons, one per item in the order of the group's values; a button may
+    // have a colour of its own.
+    struct RadioItem {
+        const char* name;
+        const char* text;
+        RECT design;
+        std::optional<COLORREF> color;
+    };
+    void AddRadioGroup(RadioGroup& group, const std::vector<RadioItem>& items, Tab tab);
+    // The hint a control shows when the mouse rests on it.
+    void AddHint(const Control& control, const char* text);
 
     // For a control a feature draws itself: what its command (BN_CLICKED) runs, and which native
     // window shows the model control (for the focus).
@@ -104,6 +115,8 @@ private:
     std::map<int, std::function<void(HWND)>> editChanges_; // EN_CHANGE of the spin edits
     std::map<UINT, std::function<void(WPARAM, LPARAM)>> messages_;
     std::map<const Control*, HWND> controlWindows_;
+    std::vector<HBRUSH> brushes_; // the backgrounds of controls with a colour of their own
+    HWND tooltip_ = nullptr;
     UINT controlIdMessage_ = 0;
 };
 

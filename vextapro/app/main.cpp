@@ -13,6 +13,7 @@
 #include "overlay/win32/console_dialogs_win.h"
 #include "overlay/win32/gdi_console_canvas.h"
 #include "overlay/win32/zephcomms_link.h"
+#include "scanner/win32/scanner_win.h"
 #include "setup/win32/setup_win.h"
 
 #include <windows.h>
@@ -54,9 +55,13 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
     Win32ScreenPhoto screenPhoto;
     ResourceSound sound(instance);
     Win32SetupDialogs setupDialogs(instance);
+    GdiScreenCapture screen;
+    WaveAlarmSound alarm;
+    Win32ScannerDialogs scannerDialogs;
     logDialog.SetOwner(window.Handle());
     consoleDialogs.SetOwner(window.Handle());
     setupDialogs.SetOwner(window.Handle());
+    scannerDialogs.SetOwner(window.Handle());
     pump.SetPreTranslate([&window](MSG& msg) { return window.PreTranslate(msg); });
 
     const FormServices services{
@@ -75,7 +80,8 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
                  .logDialog = logDialog},
         .console = {.overlay = overlay, .consolePicture = consolePicture, .consoleDialogs = consoleDialogs},
         .hook = {.hookLibrary = hookLibrary, .blocks = blocks, .screenPhoto = screenPhoto, .sound = sound},
-        .setupDialogs = setupDialogs};
+        .setupDialogs = setupDialogs,
+        .scanner = {.screen = screen, .sound = alarm, .dialogs = scannerDialogs}};
     TForm1 form(services, window, ProgramInfo{exe, ReadVersionValues(exe)});
     window.Attach(form, consolePicture);
     form.FormCreate();

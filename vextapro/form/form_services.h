@@ -1,5 +1,5 @@
 // The outside world of the tray program, by feature: the core's ports, the in-game console's,
-// the hook link's and the Setup tab's dialogs. WinMain passes the Win32 adapters, the tests
+// the hook link's, the Setup tab's dialogs and the scanner's. WinMain passes the Win32 adapters, the tests
 // fakes; both build it with designated initialisers.
 #pragma once
 
@@ -7,6 +7,7 @@
 #include "core/version_values.h"
 #include "hook/keyboard_hook.h"
 #include "overlay/overlay_client.h"
+#include "scanner/radar_scanner.h"
 #include "setup/setup_tab.h"
 
 #include <string>
@@ -18,6 +19,7 @@ struct FormServices {
     ConsoleServices console;
     HookServices hook;
     SetupDialogs& setupDialogs;
+    ScannerServices scanner;
 };
 
 struct ProgramInfo {

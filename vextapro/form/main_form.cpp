@@ -31,8 +31,21 @@ TForm1::TForm1(const FormServices& services, FormView& view, ProgramInfo info)
             {.close = [this] { Close(); },
              .hideWindow = [this] { view_.HideWindow(); },
              .addOnStartPassDone = [this] { return AddOns.StartPassDone(); }}),
-      Scanner(core), AddOns(core),
-      tmrStartupCompleted(services.core.timers, "tmrStartupCompleted", 10000, true),
+      Scanner(core, services.scanner, Overlay.Console,
+              {.setScanMode =
+                   [this](int mode, std::string_view line) {
+                       Overlay.Comms.ZEPHCSetScanMode(mode, {.own = line});
+                   },
+               .onStationMode =
+                   [this] {
+                       bool docked = false; // unchanged while the overlay is not there
+                       Overlay.Comms.ZEPHCGetOnStationMode(docked);
+                       return docked;
+                   },
+               .setDocked = [this](bool docked) { Overlay.Console.Docked = docked; },
+               .setConsoleOpacity = [this](int opacity) { Overlay.Console.Opacity = opacity; },
+               .inFlightOpacity = [this] { return Overlay.spedtT.Value(); }}),
+      AddOns(core), tmrStartupCompleted(services.core.timers, "tmrStartupCompleted", 10000, true),
       Timer2(services.core.timers, "Timer2", 2000, false), view_(view), info_(std::move(info)) {
     tmrStartupCompleted.OnTimer = [this] { tmrStartupCompletedTimer(); };
     Timer2.OnTimer = [this] { Timer2Timer(); };
@@ -78,7 +91,8 @@ void TForm1::RunCreationSequence() {
     //    conversions never consult the locale, so there is nothing to switch.
     // 5. The application-wide message hook of the KeyMap tab's key capture.
     Hook.InstallMessageHook();
-    // 6. Radar scanner: initialise its state.
+    // 6. The radar scanner: the radar's place on the screen.
+    Scanner.InitialiseScanner();
     // 7. Version values, caption and tray hint.
     core.SetVersionValues(info_.version, info_.exePath);
     Caption.SetText(MakeCaption(info_.version));
@@ -165,6 +179,7 @@ bool TForm1::FormCloseQuery() {
 void TForm1::FormClose() {
     core.Debug("VextaPro: FormClose");
     core.Program.ShuttingDown = true;
+    Scanner.StopTimers(); // no scan, alarm or station poll while the program closes
     // Downloads: disconnect both HTTP clients; free the background workers still running
     // (market download, market parse, database check).
     AddOns.FormClose();

@@ -5,6 +5,7 @@
 #include "form/main_form.h"
 #include "hook/tests/hook_fakes.h"
 #include "overlay/tests/overlay_fakes.h"
+#include "scanner/tests/scanner_fakes.h"
 #include "setup/tests/setup_fakes.h"
 
 #include <functional>
@@ -59,6 +60,9 @@ struct FormHarness : CoreFakes {
     FakeSharedBlocks blocks;
     FakeScreenPhoto photo;
     FakeSetupDialogs setupDialogs;
+    FakeScreen screen;
+    FakeAlarmSound alarm;
+    FakeScannerDialogs scannerDialogs;
     std::unique_ptr<TForm1> form;
     // The settings file the form uses: the in-memory one unless a test sets another.
     ProfileStore* profile = &ini;
@@ -74,7 +78,8 @@ struct FormHarness : CoreFakes {
             .core = Services(*profile),
             .console = {.overlay = overlay, .consolePicture = canvas, .consoleDialogs = consoleDialogs},
             .hook = {.hookLibrary = hook, .blocks = blocks, .screenPhoto = photo, .sound = photo},
-            .setupDialogs = setupDialogs};
+            .setupDialogs = setupDialogs,
+            .scanner = {.screen = screen, .sound = alarm, .dialogs = scannerDialogs}};
         form = std::make_unique<TForm1>(services, view, ProgramInfo{exePath, version});
         view.form = form.get();
         form->FormCreate();

@@ -139,7 +139,7 @@ commands "blip sol 0.3 0.5" "blip flux 0.6 0.5" docked
 zeph_wait_byte $ALPHA 255 10 || e2e_fail "docking did not make the console opaque"
 console_in docked "docked, opaque"
 commands "blip sol 0.3 0.5" "blip flux 0.6 0.5" flight
-zeph_wait_byte $ALPHA 150 10 || { zeph_peer dump; cat "$COMMANDS"; cat "$E2E_DIR"/Log/*.log; game_capture debugflight; e2e_fail "back in flight the console did not take its opacity 150 again"; }
+zeph_wait_byte $ALPHA 150 10 || e2e_fail "back in flight the console did not take its opacity 150 again"
 
 wintool close "$VEXTA_TITLE"
 e2e_wait_exit "$VEXTA_PID" 20 || e2e_fail "vextapro did not close"

@@ -26,10 +26,8 @@ inline constexpr char kAlarmSoundFilterPattern[] = "*.wav";
 class ScannerDialogs {
 public:
     virtual ~ScannerDialogs() = default;
-    // A WAV file chosen in the open dialog that starts in `initialDir` with `fileName` filled
-    // in; nothing when cancelled.
-    virtual std::optional<std::string> PickAlarmSound(const std::string& initialDir,
-                                                      const std::string& fileName) = 0;
+    // A WAV file chosen in the open dialog that starts in `initialDir`; nothing when cancelled.
+    virtual std::optional<std::string> PickAlarmSound(const std::string& initialDir) = 0;
 };
 
 } // namespace vp

@@ -3,8 +3,6 @@
 #include "core/error.h"
 #include "core/settings.h"
 
-#include "common/paths.h"
-
 #include <algorithm>
 #include <utility>
 
@@ -204,9 +202,7 @@ void RadarScanner::cbScanIndAltClick() {
 }
 
 void RadarScanner::Button1Click() {
-    const std::string dir =
-        RadarWavFileName.empty() ? core_.Program.ProgramDir : DirectoryOf(RadarWavFileName);
-    const auto path = services_.dialogs.PickAlarmSound(dir, FileNameOf(RadarWavFileName));
+    const auto path = services_.dialogs.PickAlarmSound(core_.Program.ProgramDir);
     if (!path)
         return;
     services_.sound.Load(*path); // raises when it cannot: the alarm stays as it was

@@ -334,8 +334,8 @@ TEST_F(Scanner, TheStoredSoundIsLoadedAndOneThatCannotBeKeepsItsName) {
 }
 
 TEST_F(Scanner, TheSoundFileButtonLoadsTheChosenFileOrKeepsTheOldOne) {
-    scanner.Button1Click(); // cancelled
-    EXPECT_EQ(dialogs.asked.back(), std::make_pair(std::string("C:\\Vexta\\"), std::string()));
+    scanner.Button1Click();                         // cancelled
+    EXPECT_EQ(dialogs.asked.back(), "C:\\Vexta\\"); // the program's folder
     EXPECT_TRUE(scanner.RadarWavFileName.empty());
 
     dialogs.answer = "D:\\Alarms\\klaxon.wav";
@@ -343,11 +343,12 @@ TEST_F(Scanner, TheSoundFileButtonLoadsTheChosenFileOrKeepsTheOldOne) {
     EXPECT_EQ(scanner.RadarWavFileName, "D:\\Alarms\\klaxon.wav");
     EXPECT_EQ(sound.loaded, "D:\\Alarms\\klaxon.wav");
 
-    // The dialog starts at the chosen file; a file that is no sound raises and changes nothing.
+    // The dialog starts in the program's folder again; a file that is no sound raises and changes
+    // nothing.
     dialogs.answer = "D:\\Alarms\\notes.wav";
     sound.unreadable.insert("D:\\Alarms\\notes.wav");
     EXPECT_THROW(scanner.Button1Click(), VpError);
-    EXPECT_EQ(dialogs.asked.back(), std::make_pair(std::string("D:\\Alarms\\"), std::string("klaxon.wav")));
+    EXPECT_EQ(dialogs.asked, (std::vector<std::string>(3, "C:\\Vexta\\")));
     EXPECT_EQ(scanner.RadarWavFileName, "D:\\Alarms\\klaxon.wav");
     EXPECT_EQ(sound.loaded, "D:\\Alarms\\klaxon.wav");
 }

@@ -57,13 +57,12 @@ struct FakeAlarmSound : AlarmSound {
 };
 
 struct FakeScannerDialogs : ScannerDialogs {
-    std::optional<std::string> PickAlarmSound(const std::string& initialDir,
-                                              const std::string& fileName) override {
-        asked.emplace_back(initialDir, fileName);
+    std::optional<std::string> PickAlarmSound(const std::string& initialDir) override {
+        asked.push_back(initialDir);
         return answer;
     }
     std::optional<std::string> answer;
-    std::vector<std::pair<std::string, std::string>> asked;
+    std::vector<std::string> asked; // the folders the dialog started in
 };
 
 // The console's page operations as text ("Title(Targetable Object Found!)", "Show"), and the page.

@@ -145,14 +145,13 @@ void WaveAlarmSound::Play() {
 
 // ---- The sound file's dialog -----------------------------------------------------------------------
 
-std::optional<std::string> Win32ScannerDialogs::PickAlarmSound(const std::string& initialDir,
-                                                               const std::string& fileName) {
+std::optional<std::string> Win32ScannerDialogs::PickAlarmSound(const std::string& initialDir) {
     // "description\0pattern\0\0" (c_str adds the last zero byte)
     std::string filter = kAlarmSoundFilterText;
     filter += '\0';
     filter += kAlarmSoundFilterPattern;
     filter += '\0';
-    return ChooseExistingFile(owner_, filter.c_str(), initialDir, fileName, kAlarmSoundDialogTitle);
+    return ChooseExistingFile(owner_, filter.c_str(), initialDir, {}, kAlarmSoundDialogTitle);
 }
 
 } // namespace vp::win32

@@ -59,8 +59,7 @@ private:
 
 class Win32ScannerDialogs final : public ScannerDialogs, public DialogOwner {
 public:
-    std::optional<std::string> PickAlarmSound(const std::string& initialDir,
-                                              const std::string& fileName) override;
+    std::optional<std::string> PickAlarmSound(const std::string& initialDir) override;
 };
 
 } // namespace vp::win32

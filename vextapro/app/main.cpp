@@ -18,6 +18,7 @@
 #include "overlay/win32/console_dialogs_win.h"
 #include "overlay/win32/gdi_console_canvas.h"
 #include "overlay/win32/zephcomms_link.h"
+#include "scanner/win32/scanner_win.h"
 #include "setup/win32/setup_win.h"
 
 #include <windows.h>
@@ -67,10 +68,14 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
     static WinInetHttpGet http;
     SystemDataFiles dataFiles;
     Win32ConversionWindow conversionWindow(instance);
+    GdiScreenCapture screen;
+    WaveAlarmSound alarm;
+    Win32ScannerDialogs scannerDialogs;
     logDialog.SetOwner(window.Handle());
     conversionWindow.SetOwner(window.Handle());
     consoleDialogs.SetOwner(window.Handle());
     setupDialogs.SetOwner(window.Handle());
+    scannerDialogs.SetOwner(window.Handle());
     pump.SetPreTranslate([&window](MSG& msg) { return window.PreTranslate(msg); });
 
     const FormServices services{
@@ -93,7 +98,8 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
         .setupDialogs = setupDialogs,
         .chat = {.keyTranslation = keyTranslation},
         .downloads = {.http = http, .window = conversionWindow, .files = dataFiles},
-        .market = {.http = http}};
+        .market = {.http = http},
+        .scanner = {.screen = screen, .sound = alarm, .dialogs = scannerDialogs}};
     TForm1 form(services, window, ProgramInfo{exe, ReadVersionValues(exe)});
     window.Attach(form, consolePicture);
     form.FormCreate();

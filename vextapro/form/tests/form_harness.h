@@ -8,6 +8,7 @@
 #include "form/main_form.h"
 #include "hook/tests/hook_fakes.h"
 #include "overlay/tests/overlay_fakes.h"
+#include "scanner/tests/scanner_fakes.h"
 #include "setup/tests/setup_fakes.h"
 
 #include <functional>
@@ -68,6 +69,9 @@ struct FormHarness : CoreFakes {
     FakeHttpGet http;
     FakeConversionWindow conversionWindow;
     FakeDataFiles dataFiles{files};
+    FakeScreen screen;
+    FakeAlarmSound alarm;
+    FakeScannerDialogs scannerDialogs;
     std::unique_ptr<TForm1> form;
     // The settings file the form uses: the in-memory one unless a test sets another.
     ProfileStore* profile = &ini;
@@ -86,7 +90,8 @@ struct FormHarness : CoreFakes {
             .setupDialogs = setupDialogs,
             .chat = {.keyTranslation = keyTranslation},
             .downloads = {.http = http, .window = conversionWindow, .files = dataFiles},
-            .market = {.http = http}};
+            .market = {.http = http},
+            .scanner = {.screen = screen, .sound = alarm, .dialogs = scannerDialogs}};
         form = std::make_unique<TForm1>(services, view, ProgramInfo{exePath, version});
         view.form = form.get();
         form->FormCreate();

@@ -11,6 +11,7 @@
 #include "hook/win32/keymap_tab.h"
 #include "market/win32/market_win.h"
 #include "overlay/win32/console_tab.h"
+#include "scanner/win32/scanner_tab.h"
 #include "setup/win32/setup_win.h"
 
 #include <commctrl.h>
@@ -145,6 +146,7 @@ void MainWindow::BuildControls(GdiConsoleCanvas& consolePicture) {
     BuildConsoleTab(kit, f.Overlay, consolePicture);
     BuildHookControls(kit, f.Hook);
     BuildAddOnControls(kit, f.AddOns);
+    BuildScannerTab(kit, f.Scanner);
 
     // Status bar: two panels of 300, the second (the status text) centred.
     status_ = CreateWindowExA(0, STATUSCLASSNAMEA, "", WS_CHILD | WS_VISIBLE, 0, 0, 0, 0, hwnd_, nullptr,

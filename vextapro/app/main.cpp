@@ -6,6 +6,7 @@
 #include "core/win32/send_input_keys.h"
 #include "core/win32/system_services.h"
 #include "core/win32/timer_host.h"
+#include "data/win32/data_files_win.h"
 #include "form/main_form.h"
 #include "form/win32/main_window.h"
 #include "hook/win32/hook_link_win.h"
@@ -54,6 +55,8 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
     Win32ScreenPhoto screenPhoto;
     ResourceSound sound(instance);
     Win32SetupDialogs setupDialogs(instance);
+    Win32DataFiles dataFiles;
+    WindowGuiThread gui(instance);
     logDialog.SetOwner(window.Handle());
     consoleDialogs.SetOwner(window.Handle());
     setupDialogs.SetOwner(window.Handle());
@@ -75,7 +78,8 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
                  .logDialog = logDialog},
         .console = {.overlay = overlay, .consolePicture = consolePicture, .consoleDialogs = consoleDialogs},
         .hook = {.hookLibrary = hookLibrary, .blocks = blocks, .screenPhoto = screenPhoto, .sound = sound},
-        .setupDialogs = setupDialogs};
+        .setupDialogs = setupDialogs,
+        .data = {dataFiles, gui}};
     TForm1 form(services, window, ProgramInfo{exe, ReadVersionValues(exe)});
     window.Attach(form, consolePicture);
     form.FormCreate();

@@ -21,7 +21,7 @@ TForm1::TForm1(const FormServices& services, FormView& view, ProgramInfo info)
       Overlay(core, services.console,
               {.writeKeyConfig = [this] { Hook.WriteKeyConfig(); },
                .setConsoleShownFlag = [this](bool shown) { Hook.SetConsoleShownFlag(shown); },
-               .rebuildMenu = {},        // Console menu: rebuild from its top (BuildConsoleMenu).
+               .rebuildMenu = [this] { Menu.BuildConsoleMenu(); },
                .backgroundLoaded = {}}), // Chat: F5Pending is cleared.
       Hook(core, services.hook,
            {.windowHandle = [this] { return view_.WindowHandle(); },
@@ -32,6 +32,16 @@ TForm1::TForm1(const FormServices& services, FormView& view, ProgramInfo info)
              .hideWindow = [this] { view_.HideWindow(); },
              .addOnStartPassDone = [this] { return AddOns.StartPassDone(); }}),
       Scanner(core), AddOns(core),
+      Menu(core, Overlay.Console,
+           {.dataList = [this](int kind) { return Data.List(kind); },
+            .clearChatCapture = {},    // Chat: CapturedText cleared.
+            .clearBackspaceArmed = {}, // Chat: BackspaceArmed cleared.
+            .addOnPageActive = [this](bool active) { Overlay.Console.AddOnActive = active; },
+            .market = {},  // Market data: ShowMarketPage.
+            .addOns = {},  // Add-on host: the registered names, the key commands.
+            .web = {},     // Web pages: the URL list page, the page, leaving, scrolling.
+            .radar = {}}), // Radar scanner: the options page, carrying out an option.
+      Data(core, services.data, {.resetListSelection = [this] { Menu.ResetListSelection(); }}),
       tmrStartupCompleted(services.core.timers, "tmrStartupCompleted", 10000, true),
       Timer2(services.core.timers, "Timer2", 2000, false), view_(view), info_(std::move(info)) {
     tmrStartupCompleted.OnTimer = [this] { tmrStartupCompletedTimer(); };
@@ -55,6 +65,7 @@ TForm1::TForm1(const FormServices& services, FormView& view, ProgramInfo info)
     onExit(Tab::tsKeyMap, [this] { Hook.tsKeyMapExit(); });
     onExit(Tab::tsConsole, [this] { SaveConsoleSettings(); });
     onExit(Tab::tsScanner, [this] { SaveScannerSettings(); });
+    PageControl1.OnShow[static_cast<std::size_t>(Tab::tsSelvane)] = [this] { Data.tsSelvaneShow(); };
 }
 
 // ---- Creation ------------------------------------------------------------------------------------
@@ -85,8 +96,8 @@ void TForm1::RunCreationSequence() {
     core.Debug("VextaPro: Version" + Caption.Text());
     TrayHint.SetText(Caption.Text());
     // 8. The run-time state starts reset (ShuttingDown, AutoExitInProgress, GameSeen,
-    //    GameStarted). Command list: Pause cycles the user list, built-in index 1. Console menu:
-    //    the distance reference 0 0 0, unset.
+    //    GameStarted; the console menu's distance reference 0 0 0, unset). Command list: Pause
+    //    cycles the user list, built-in index 1.
     // 9.
     core.SetProgramDir(DirectoryOf(info_.exePath));
     Overlay.SetDefaultBackground();
@@ -111,18 +122,21 @@ void TForm1::RunCreationSequence() {
     // 17. The data directory, made when missing. Roid database: checked (CheckRoidDatabase) when
     //     DataDir + "MySelvane.dat" exists, downloaded (RetrieveRoidDatabase) otherwise.
     core.MakeDirectoryOrFail(core.Program.DataDir);
-    // 18. Data lists: the Files tab's file list shows DataDir.
+    // 18. The Files tab's file list shows DataDir.
+    Data.UpdateFileList();
     // 19.
     core.MakeDirectoryOrFail(core.Program.PhotoDir);
     // 20. The automatic start of the game, evaluated once now.
     Setup.EvaluateAutoStart();
-    // 21. Data lists: reload the Files tab lists. Command list: reload it.
-    // 22. Data lists: start loading the three lists in the background.
+    // 21. The Files tab lists reloaded. Command list: reload it.
+    Data.bCancelSelvaneClick();
+    // 22. The three data lists loaded in the background.
+    Data.StartLoading();
     // 23.
     PageControl1.SetActivePage(Tab::tsWeb);
-    // 24. Console menu: build it (BuildConsoleMenu) after the background; add-on host: reset the
-    //     add-on interface (ResetInterface) after the hook.
+    // 24. Add-on host: reset the add-on interface (ResetInterface) after the hook.
     Overlay.LoadConsoleBackground();
+    Menu.BuildConsoleMenu();
     Hook.SetKeyBoardHook();
     // 25.
     Overlay.ArmStartModes();
@@ -165,6 +179,7 @@ bool TForm1::FormCloseQuery() {
 void TForm1::FormClose() {
     core.Debug("VextaPro: FormClose");
     core.Program.ShuttingDown = true;
+    Data.StopLoading();
     // Downloads: disconnect both HTTP clients; free the background workers still running
     // (market download, market parse, database check).
     AddOns.FormClose();

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "core/tests/core_fakes.h"
+#include "data/tests/data_fakes.h"
 #include "form/main_form.h"
 #include "hook/tests/hook_fakes.h"
 #include "overlay/tests/overlay_fakes.h"
@@ -59,6 +60,8 @@ struct FormHarness : CoreFakes {
     FakeSharedBlocks blocks;
     FakeScreenPhoto photo;
     FakeSetupDialogs setupDialogs;
+    FakeDataFiles dataFiles;
+    QueuedGuiThread gui;
     std::unique_ptr<TForm1> form;
     // The settings file the form uses: the in-memory one unless a test sets another.
     ProfileStore* profile = &ini;
@@ -74,7 +77,8 @@ struct FormHarness : CoreFakes {
             .core = Services(*profile),
             .console = {.overlay = overlay, .consolePicture = canvas, .consoleDialogs = consoleDialogs},
             .hook = {.hookLibrary = hook, .blocks = blocks, .screenPhoto = photo, .sound = photo},
-            .setupDialogs = setupDialogs};
+            .setupDialogs = setupDialogs,
+            .data = {dataFiles, gui}};
         form = std::make_unique<TForm1>(services, view, ProgramInfo{exePath, version});
         view.form = form.get();
         form->FormCreate();

@@ -6,6 +6,7 @@
 #include "core/win32/dialogs.h"
 #include "core/win32/log_win.h"
 #include "core/win32/resource_ids.h"
+#include "data/win32/files_tab.h"
 #include "hook/win32/keymap_tab.h"
 #include "overlay/win32/console_tab.h"
 #include "setup/win32/setup_win.h"
@@ -139,6 +140,7 @@ void MainWindow::BuildControls(GdiConsoleCanvas& consolePicture) {
     BuildLogControls(kit, f.core.Log);
     BuildConsoleTab(kit, f.Overlay, consolePicture);
     BuildHookControls(kit, f.Hook);
+    BuildFilesTab(kit, f.Data);
 
     // Status bar: two panels of 300, the second (the status text) centred.
     status_ = CreateWindowExA(0, STATUSCLASSNAMEA, "", WS_CHILD | WS_VISIBLE, 0, 0, 0, 0, hwnd_, nullptr,

@@ -84,23 +84,30 @@ struct FilesTabWindows {
     }
 };
 
+// The screen point of a mouse message of `hwnd` (where the mouse was then, not where it is now).
+POINT MessagePoint(HWND hwnd, LPARAM lParam) {
+    POINT at{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
+    ClientToScreen(hwnd, &at);
+    return at;
+}
+
 // The available-files box: a press selects as usual; moving the mouse beyond the drag distance
 // with the button down starts a drag, which a release over one of the three lists drops there.
 LRESULT CALLBACK BoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR ref) {
     auto& w = *reinterpret_cast<FilesTabWindows*>(ref);
     switch (msg) {
-    case WM_LBUTTONDOWN: {
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK: { // a quick second press on the same line starts a drag too
         const LRESULT result = DefSubclassProc(hwnd, msg, wParam, lParam);
         TakeSelection(hwnd, w.data->lbDataFileDir);
         w.pressed = true;
         w.dragging = false;
-        GetCursorPos(&w.start);
+        w.start = MessagePoint(hwnd, lParam);
         return result;
     }
     case WM_MOUSEMOVE:
         if (w.pressed && (wParam & MK_LBUTTON)) {
-            POINT at;
-            GetCursorPos(&at);
+            const POINT at = MessagePoint(hwnd, lParam);
             if (!w.dragging && (std::abs(at.x - w.start.x) > GetSystemMetrics(SM_CXDRAG) ||
                                 std::abs(at.y - w.start.y) > GetSystemMetrics(SM_CYDRAG))) {
                 w.dragging = true;
@@ -119,8 +126,7 @@ LRESULT CALLBACK BoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, UINT
             w.dragging = false;
             w.pressed = false;
             ReleaseCapture();
-            POINT at;
-            GetCursorPos(&at);
+            const POINT at = MessagePoint(hwnd, lParam);
             HWND target = nullptr;
             if (FileNameList* list = w.ListAt(at, &target))
                 w.kit->Guard([&] { w.data->ListDragDrop(*list, w.data->lbDataFileDir); });
@@ -129,7 +135,9 @@ LRESULT CALLBACK BoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, UINT
         w.pressed = false;
         break;
     case WM_CAPTURECHANGED:
-        w.dragging = false;
+        // Taking the capture the list box already holds reports a change to itself: no loss.
+        if (reinterpret_cast<HWND>(lParam) != hwnd)
+            w.dragging = false;
         break;
     case WM_NCDESTROY:
         RemoveWindowSubclass(hwnd, BoxProc, kSubclassId);

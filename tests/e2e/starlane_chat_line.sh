@@ -7,15 +7,6 @@ e2e_setup starlane_chat_line
 e2e_start_game --still
 CHAT_LOG="$GAME_DIR/chat.log"
 
-# chat_wait <line>: the chat log holds the line (within 10 s).
-chat_wait() {
-    local limit=$(($(date +%s) + 10))
-    until [ -f "$CHAT_LOG" ] && tr -d '\r' <"$CHAT_LOG" | grep -qxF -- "$1"; do
-        [ "$(date +%s)" -lt "$limit" ] || e2e_fail "the chat log has no line \"$1\": $(cat "$CHAT_LOG" 2>/dev/null)"
-        sleep 0.1
-    done
-}
-
 game_capture closed
 game_keys F3 h e l l o BackSpace BackSpace p
 game_capture open

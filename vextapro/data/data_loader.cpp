@@ -18,12 +18,12 @@ template <typename F>
 void ForEachLine(std::string_view text, F&& line) {
     std::size_t start = 0;
     while (start < text.size()) {
-        const std::size_t end = text.find_first_of("\r\n", start);
-        if (end == std::string_view::npos) {
-            line(text.substr(start));
-            return;
-        }
+        std::size_t end = start;
+        while (end < text.size() && text[end] != '\n' && text[end] != '\r')
+            ++end;
         line(text.substr(start, end - start));
+        if (end == text.size())
+            return;
         start = end + (text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n' ? 2 : 1);
     }
 }
@@ -46,6 +46,24 @@ bool EqualNoCaseAscii(std::string_view a, std::string_view b) {
     return true;
 }
 
+// DeleteChar of "\", ExpandTabs by two, TrimSpaces, in one pass, into `out` (whose room is kept
+// from line to line).
+void CleanDataLineInto(std::string& out, std::string_view line) {
+    out.clear();
+    for (const char c : line) {
+        if (c == '\\')
+            continue;
+        if ((c == ' ' || c == '\t') && out.empty())
+            continue; // leading spaces (and the two of a tab) never get in
+        if (c == '\t')
+            out.append(2, ' ');
+        else
+            out.push_back(c);
+    }
+    const std::size_t last = out.find_last_not_of(' ');
+    out.resize(last == std::string::npos ? 0 : last + 1);
+}
+
 } // namespace
 
 bool IsWaypointFile(std::string_view fileName) {
@@ -53,28 +71,18 @@ bool IsWaypointFile(std::string_view fileName) {
     return dot != std::string_view::npos && EqualNoCaseAscii(fileName.substr(dot, 4), ".sel");
 }
 
-// DeleteChar of "\", ExpandTabs by two, TrimSpaces, in one pass.
 std::string CleanDataLine(std::string_view line) {
     std::string out;
-    out.reserve(line.size());
-    for (const char c : line) {
-        if (c == '\\')
-            continue;
-        if (c == '\t')
-            out.append(2, ' ');
-        else
-            out.push_back(c);
-    }
-    const std::size_t first = out.find_first_not_of(' ');
-    if (first == std::string::npos)
-        return {};
-    out.erase(out.find_last_not_of(' ') + 1);
-    out.erase(0, first);
+    CleanDataLineInto(out, line);
     return out;
 }
 
-std::string DataListBuilder::Contribution(std::string text) const {
-    return kind_ == kDatabaseList ? std::move(text) : CollapseSpaces(text);
+void CollapseSpacesInPlace(std::string& s) {
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < s.size(); ++i)
+        if (s[i] != ' ' || kept == 0 || s[kept - 1] != ' ')
+            s[kept++] = s[i];
+    s.resize(kept);
 }
 
 std::string DataListBuilder::ReadDataFile(const std::string& path) {
@@ -89,16 +97,26 @@ std::string DataListBuilder::ReadDataFile(const std::string& path) {
     const bool waypoints = IsWaypointFile(name);
     int counter = 1;
     bool first = true;
-    std::string result;
+    // A file that opens with an item goes into the shared group, under a section of its name.
+    bool wrapped = false;
+    std::string result, line;
+    result.reserve(content->size() + (waypoints ? content->size() / 2 : 0) + name.size() + 16);
     ForEachLine(*content, [&](std::string_view raw) {
         if (std::exchange(first, false) && ExtractWord(1, raw, CharSet{'='}) == kSendHeader)
             return; // the send header
-        const std::string line = CleanDataLine(raw);
+        CleanDataLineInto(line, raw);
         if (line.size() < 2)
             return;
         if (line.front() == '(' || line.front() == '[') {
             result += line;
             return;
+        }
+        if (result.empty()) {
+            wrapped = true;
+            result += kSelDataGroup;
+            result += '[';
+            result += CopyUpTo(name, '.');
+            result += ']';
         }
         result += '\\';
         result += line;
@@ -111,17 +129,15 @@ std::string DataListBuilder::ReadDataFile(const std::string& path) {
         LogLines.push_back(Quoted(path) + " data file zero length.");
         return {};
     }
-    if (result.front() == '\\') {
-        std::string section(1, '[');
-        section += CopyUpTo(name, '.');
-        section += ']';
-        section += result;
+    if (kind_ != kDatabaseList)
+        CollapseSpacesInPlace(result);
+    if (wrapped) {
+        // A later such file's section goes first in the group already there.
         const std::size_t group = text_.find(kSelDataGroup);
         if (group != std::string::npos) {
-            text_.insert(group + kSelDataLength, Contribution(std::move(section)));
+            text_.insert(group + kSelDataLength, result, kSelDataLength, std::string::npos);
             return {};
         }
-        return kSelDataGroup + section;
     }
     return result;
 }
@@ -131,8 +147,11 @@ DataListValues DataListBuilder::LoadDataList(const std::vector<std::string>& ent
     NothingFound = true;
     text_.clear();
     for (const std::string& entry : entries) {
-        std::string part = Contribution(ReadDataFile(dataDir + entry)); // may add to text_ itself
-        text_ += part;
+        std::string part = ReadDataFile(dataDir + entry); // may add to text_ itself
+        if (text_.empty())
+            text_ = std::move(part);
+        else
+            text_ += part;
     }
     DataListValues list;
     list.GroupCount = WordCount(text_, CharSet{'('});

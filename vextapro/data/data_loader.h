@@ -35,6 +35,8 @@ inline constexpr char kSelDataGroup[] = "(Sel Data)";
 bool IsWaypointFile(std::string_view fileName);
 // A line as the loader cleans it.
 std::string CleanDataLine(std::string_view line);
+// Every run of spaces made one space, in place (CollapseSpaces without a copy).
+void CollapseSpacesInPlace(std::string& s);
 
 // The load of one data list: the files read in list order into one menu text, built here and
 // handed out whole. Usable on any thread: it touches nothing but its own state and DataFiles.
@@ -42,9 +44,10 @@ class DataListBuilder {
 public:
     DataListBuilder(DataFiles& files, int kind) : files_(files), kind_(kind) {}
 
-    // One file's contribution to the menu text being built (empty when the file is missing, has
-    // no usable line, or went into the "(Sel Data)" group already there). Raises VpError when
-    // the file exists but cannot be read.
+    // One file's contribution to the menu text being built, its runs of spaces made one in the
+    // Roid Position and Search Pattern Lists (empty when the file is missing, has no usable line,
+    // or went into the "(Sel Data)" group already there). Raises VpError when the file exists but
+    // cannot be read.
     std::string ReadDataFile(const std::string& path);
     // Every entry of the list (bare file names in the data directory `dataDir`, which ends with
     // its separator), in order: the list's menu text, group count and no-data flag.
@@ -58,9 +61,6 @@ public:
     bool NothingFound = true;
 
 private:
-    // Kinds 1 and 2 have their runs of spaces collapsed.
-    std::string Contribution(std::string text) const;
-
     DataFiles& files_;
     int kind_;
     std::string text_; // the menu text being built

@@ -37,6 +37,11 @@
 #include <utility>
 #include <vector>
 
+// <windows.h>, included before this header by a Windows test, defines SetConsoleTitle as a macro.
+#ifdef SetConsoleTitle
+#undef SetConsoleTitle
+#endif
+
 namespace vp::testing {
 
 // A settings file in memory. Records every write in order; can refuse writes from the n-th on.

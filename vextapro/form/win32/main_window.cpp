@@ -8,6 +8,7 @@
 #include "core/win32/log_win.h"
 #include "core/win32/resource_ids.h"
 #include "downloads/win32/roid_database_win.h"
+#include "data/win32/files_tab.h"
 #include "hook/win32/keymap_tab.h"
 #include "market/win32/market_win.h"
 #include "overlay/win32/console_tab.h"
@@ -147,6 +148,7 @@ void MainWindow::BuildControls(GdiConsoleCanvas& consolePicture) {
     BuildHookControls(kit, f.Hook);
     BuildAddOnControls(kit, f.AddOns);
     BuildScannerTab(kit, f.Scanner);
+    BuildFilesTab(kit, f.Data);
 
     // Status bar: two panels of 300, the second (the status text) centred.
     status_ = CreateWindowExA(0, STATUSCLASSNAMEA, "", WS_CHILD | WS_VISIBLE, 0, 0, 0, 0, hwnd_, nullptr,

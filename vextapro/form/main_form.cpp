@@ -83,7 +83,9 @@ TForm1::TForm1(const FormServices& services, FormView& view, ProgramInfo info)
             .web = {}, // Web pages: the URL list page, the page, leaving, scrolling.
             .radar = {.showOptionsPage =
                           [this](std::string_view modeName, int highlight) {
-                              Scanner.ShowRadarOptionsPage("[" + std::string(modeName) + "]", highlight);
+                              std::string title = "["; // appended: GCC 12 warns falsely on "[" + ... + "]"
+                              title.append(modeName).append("]");
+                              Scanner.ShowRadarOptionsPage(title, highlight);
                               return true;
                           },
                       .carryOutOption = [this](int option) { Scanner.CarryOutRadarOption(option); }}}),

@@ -1,7 +1,8 @@
 // Draws a console page the way the tray program composes it (normal console, the settings'
 // default font and colours) and saves the picture as a 24-bit BMP file: the reference the
 // end-to-end scripts compare the picture block with.
-//   console_picture <out.bmp> <background.bmp> <title> [line ...]
+//   console_picture [--selected N] <out.bmp> <background.bmp> <title> [line ...]
+// --selected highlights line N (0-based), as a menu page highlights the pilot's position.
 // Exit codes: 0 written, 1 the picture could not be drawn or written, 2 bad use.
 #include "overlay/console_compose.h"
 #include "overlay/console_page.h"
@@ -10,6 +11,8 @@
 #include <windows.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <exception>
 #include <vector>
 
@@ -48,8 +51,15 @@ bool SaveBmp(HBITMAP bitmap, int width, int height, const char* path) {
 } // namespace
 
 int main(int argc, char** argv) {
+    int selected = -1;
+    if (argc > 2 && std::strcmp(argv[1], "--selected") == 0) {
+        selected = std::atoi(argv[2]);
+        argc -= 2;
+        argv += 2;
+    }
     if (argc < 4) {
-        std::fprintf(stderr, "usage: console_picture <out.bmp> <background.bmp> <title> [line ...]\n");
+        std::fprintf(stderr,
+                     "usage: console_picture [--selected N] <out.bmp> <background.bmp> <title> [line ...]\n");
         return 2;
     }
     try {
@@ -60,6 +70,7 @@ int main(int argc, char** argv) {
         for (int i = 4; i < argc; ++i)
             page.AddConsoleLine(argv[i], vp::kLineNormal);
         page.Title = argv[3]; // (<windows.h> renames SetConsoleTitle)
+        page.SelectedLine = selected;
         const vp::ConsoleLook look;
         vp::DrawConsoleBackground(canvas, look.wide, look.font);
         vp::DrawConsolePage(canvas, page, look);

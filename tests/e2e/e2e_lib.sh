@@ -231,6 +231,23 @@ print(100 * matched // max(total, 1))
 PY
 }
 
+# title_diff <a.bmp> <b.bmp>: the number of pixels of two console pictures that differ below the
+# status line (rows 16 to 255 of the visible 256 x 256): the title and the page's lines.
+title_diff() {
+    e2e_python - "$@" <<'PY'
+import sys
+from bmp_image import channels
+
+a, b = channels(sys.argv[1]), channels(sys.argv[2])
+differ = 0
+for y in range(16, 256):
+    ra, rb = [c[:256] for c in a[y]], [c[:256] for c in b[y]]
+    if ra != rb:
+        differ += sum(pa != pb for pa, pb in zip(zip(*ra), zip(*rb)))
+print(differ)
+PY
+}
+
 # x_window <name regex> <timeout_s>: the X id of the first window of that name, once there is one.
 # xdotool's own waiting search gives up when a window goes away while it looks (BadWindow, as
 # when a program is starting): it is asked again.

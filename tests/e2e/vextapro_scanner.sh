@@ -49,22 +49,6 @@ for py in range(1, 255, 6):
 print(100 * matched // max(total, 1))
 PY
 }
-# title_diff <a.bmp> <b.bmp>: the number of pixels that differ below the status line (rows 16
-# to 255 of the visible 256 x 256).
-title_diff() {
-    e2e_python - "$@" <<'PY'
-import sys
-from bmp_image import channels
-
-a, b = channels(sys.argv[1]), channels(sys.argv[2])
-differ = 0
-for y in range(16, 256):
-    ra, rb = [c[:256] for c in a[y]], [c[:256] for c in b[y]]
-    if ra != rb:
-        differ += sum(pa != pb for pa, pb in zip(zip(*ra), zip(*rb)))
-print(differ)
-PY
-}
 # radar_has <frame.bmp> <r> <g> <b>: the scanner's rectangle of the frame holds that colour.
 radar_has() {
     e2e_python - "$SW" "$SH" "$@" <<'PY'

@@ -18,6 +18,7 @@
 #include "overlay/win32/console_dialogs_win.h"
 #include "overlay/win32/gdi_console_canvas.h"
 #include "overlay/win32/zephcomms_link.h"
+#include "macros/win32/macros_win.h"
 #include "setup/win32/setup_win.h"
 
 #include <windows.h>
@@ -61,6 +62,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
     Win32ScreenPhoto screenPhoto;
     ResourceSound sound(instance);
     Win32SetupDialogs setupDialogs(instance);
+    Win32MacroDialogs macroDialogs(instance);
     ToAsciiKeyTranslation keyTranslation;
     // The HTTP client outlives WinMain: a worker's transfer stalled at the close ends after the
     // program's objects are gone (it keeps nothing else).
@@ -71,6 +73,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
     conversionWindow.SetOwner(window.Handle());
     consoleDialogs.SetOwner(window.Handle());
     setupDialogs.SetOwner(window.Handle());
+    macroDialogs.SetOwner(window.Handle());
     pump.SetPreTranslate([&window](MSG& msg) { return window.PreTranslate(msg); });
 
     const FormServices services{
@@ -93,7 +96,8 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
         .setupDialogs = setupDialogs,
         .chat = {.keyTranslation = keyTranslation},
         .downloads = {.http = http, .window = conversionWindow, .files = dataFiles},
-        .market = {.http = http}};
+        .market = {.http = http},
+        .macroDialogs = macroDialogs};
     TForm1 form(services, window, ProgramInfo{exe, ReadVersionValues(exe)});
     window.Attach(form, consolePicture);
     form.FormCreate();

@@ -224,13 +224,17 @@ class PageControl : public Control {
 public:
     explicit PageControl(Tab design) : active_(design) {}
     Tab ActivePage() const { return active_; }
-    // Leaving a page runs its exit handler first (settings are written when their tab is left).
+    // Leaving a page runs its exit handler first (settings are written when their tab is left),
+    // then the shown page's show handler.
     void SetActivePage(Tab page) {
         const Tab left = active_;
-        if (Store(active_, page))
+        if (Store(active_, page)) {
             Run(OnExit[static_cast<std::size_t>(left)]);
+            Run(OnShow[static_cast<std::size_t>(page)]);
+        }
     }
     std::array<std::function<void()>, kTabCount> OnExit;
+    std::array<std::function<void()>, kTabCount> OnShow;
 
 private:
     Tab active_;

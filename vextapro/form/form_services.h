@@ -9,6 +9,7 @@
 #include "core/version_values.h"
 #include "downloads/roid_database.h"
 #include "hook/keyboard_hook.h"
+#include "macros/macro_keys.h"
 #include "market/market_feed.h"
 #include "overlay/overlay_client.h"
 #include "setup/setup_tab.h"
@@ -25,6 +26,7 @@ struct FormServices {
     ChatServices chat;
     RoidDatabaseServices downloads;
     MarketServices market;
+    MacroDialogs& macroDialogs;
 };
 
 struct ProgramInfo {

@@ -65,14 +65,15 @@ TForm1::TForm1(const FormServices& services, FormView& view, ProgramInfo info)
            // Data lists: the Files tab's Save, then LoadDataList(LoadData).
            .saveDataLists = {},
            .loadDataList = {},
-           // Command list: CmdListSource. Web pages: the page in the console.
+           // Web pages: the page in the console.
            .getMarket =
                [this] {
                    Market.cbMarketEnable.SetChecked(true);
                    Market.LoadMarketData();
                },
            .getRoid = [this] { RoidDb.CheckRoidDatabase(true); },
-           .useBuiltInCommandList = {},
+           .useBuiltInCommandList = [this](bool builtIn) { Commands.BuiltInSource = builtIn; },
+           .functionKeysLockedOut = [this] { return Macros.Timer5.Enabled(); },
            .showWebPage = {},
            .channelF5Active = [this] { Overlay.Comms.ZEPHCChannelF5Active(); },
            .showTimeString =
@@ -93,6 +94,15 @@ TForm1::TForm1(const FormServices& services, FormView& view, ProgramInfo info)
                    Setup.VXTAutoExit1.SetChecked(!on);
                    Setup.VXTAutoExit1Click();
                }}),
+      Macros(core, services.macroDialogs,
+             {.capturedText = [this] { return Interpreter.CapturedText; },
+              .clearCapturedText = [this] { Interpreter.ClearCapturedText(); },
+              .clearBackspaceArmed = [this] { Interpreter.BackspaceArmed = false; },
+              .docked = [this] { return Overlay.Console.Docked; }}),
+      Commands(core, {.clearBackspaceArmed = [this] { Interpreter.BackspaceArmed = false; },
+                      .showMessage = [&dialogs = services.macroDialogs](
+                                         const std::string& text,
+                                         const std::string& title) { dialogs.ShowMessage(text, title); }}),
       tmrStartupCompleted(services.core.timers, "tmrStartupCompleted", 10000, true),
       Timer2(services.core.timers, "Timer2", 2000, false), view_(view), info_(std::move(info)) {
     tmrStartupCompleted.OnTimer = [this] { tmrStartupCompletedTimer(); };
@@ -116,6 +126,8 @@ TForm1::TForm1(const FormServices& services, FormView& view, ProgramInfo info)
     onExit(Tab::tsKeyMap, [this] { Hook.tsKeyMapExit(); });
     onExit(Tab::tsConsole, [this] { SaveConsoleSettings(); });
     onExit(Tab::tsScanner, [this] { SaveScannerSettings(); });
+    PageControl1.OnShow[static_cast<std::size_t>(Tab::tsMacro)] = [this] { Macros.tsMacroShow(); };
+    PageControl1.OnShow[static_cast<std::size_t>(Tab::tsCmdList)] = [this] { Commands.tsCmdListShow(); };
 }
 
 // ---- Creation ------------------------------------------------------------------------------------
@@ -161,7 +173,8 @@ void TForm1::RunCreationSequence() {
     // 10.
     core.Chat.ClearLineText.assign(kClearLineLength, '\b');
     core.Log.ClearLogFileName();
-    // 11. Macros: load the twelve macros from the settings file.
+    // 11.
+    Macros.Load(core.ini);
     // 12.
     LoadSettings();
     // 13.
@@ -185,7 +198,8 @@ void TForm1::RunCreationSequence() {
     CreationStep([this] { core.MakeDirectoryOrFail(core.Program.PhotoDir); });
     // 20. The automatic start of the game, evaluated once now.
     CreationStep([this] { Setup.EvaluateAutoStart(); });
-    // 21. Data lists: reload the Files tab lists. Command list: reload it.
+    // 21. Data lists: reload the Files tab lists.
+    Commands.bCancelCommandClick();
     // 22. Data lists: start loading the three lists in the background.
     // 23.
     PageControl1.SetActivePage(Tab::tsWeb);

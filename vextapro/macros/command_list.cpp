@@ -13,13 +13,13 @@ constexpr int kRecallChannel = 5;
 } // namespace
 
 const std::vector<std::string> kBuiltInCommands = {
-    "//hl",   "//timeon", "//timeoff", "//jcmd",        "//ucmd",         "//getmarket",   "//getroid",      "//load",
-    "//load+", "//logon", "//logoff",  "//autostarton", "//autostartoff", "//autoexiton",  "//autoexitoff", "//viewlog",
-    " "};
+    "//hl",           "//timeon",     "//timeoff",     "//jcmd",    "//ucmd",   "//getmarket",
+    "//getroid",      "//load",       "//load+",       "//logon",   "//logoff", "//autostarton",
+    "//autostartoff", "//autoexiton", "//autoexitoff", "//viewlog", " "};
 const std::vector<std::string> kExampleCommands = {
-    "/cargo", "/mission", "/selvaneoff", "/credits",    "/bounty",  "/exp",    "/flashfire",
-    "/bcu ",  "/registry ", "/sector ", "/away ",      "/give ",   "/gms",    "/assist ",
-    "/refer ", "/mentoroff ", "/ignore ", "/hear ",    "/voice "};
+    "/cargo",  "/mission",    "/selvaneoff", "/credits", "/bounty", "/exp", "/flashfire",
+    "/bcu ",   "/registry ",  "/sector ",    "/away ",   "/give ",  "/gms", "/assist ",
+    "/refer ", "/mentoroff ", "/ignore ",    "/hear ",   "/voice "};
 const char kCmdListHelp[] =
     "Type a command into the box on the left and press Enter to add it to your list; select an item "
     "and press Delete to remove it. Double-click a Vexta or Starlane command to copy it into the "
@@ -65,7 +65,8 @@ CommandList::CommandList(Core& core, CommandListHost host)
     bClearCmdList.OnClick = [this] { bClearCmdListClick(); };
     bCancelCommand.OnClick = [this] { bCancelCommandClick(); };
     bSaveCommands.OnClick = [this] { bSaveCommandsClick(); };
-    core.Router.Add(KeyStep::CommandList, KeyMatch::Mapped(kmCmdList), [this](const KeyEvent&) { RecallCommand(); });
+    core.Router.Add(KeyStep::CommandList, KeyMatch::Mapped(kmCmdList),
+                    [this](const KeyEvent&) { RecallCommand(); });
 }
 
 void CommandList::cbCmdListKeyDown(int virtualKey) {
@@ -85,8 +86,9 @@ void CommandList::bSaveCommandsClick() {
     for (const auto& item : cbCmdList.Items()) {
         if (item.find(';') != std::string::npos) {
             if (host_.showMessage)
-                host_.showMessage("The command \"" + item + "\" holds a \";\", which separates the commands of "
-                                  "the list. The list was not saved.",
+                host_.showMessage("The command \"" + item +
+                                      "\" holds a \";\", which separates the commands of "
+                                      "the list. The list was not saved.",
                                   kCommandsNotSavedTitle);
             return;
         }

@@ -25,7 +25,7 @@ inline constexpr char kCommandsNotSavedTitle[] = "Commands Not Saved";
 
 extern const std::vector<std::string> kBuiltInCommands; // cbVXTCmdList
 extern const std::vector<std::string> kExampleCommands; // cbSLCmdList
-extern const char kCmdListHelp[];                        // the tab's help text
+extern const char kCmdListHelp[];                       // the tab's help text
 
 // The CmdList value of the items: each followed by ";".
 std::string JoinCommandList(const std::vector<std::string>& items);
@@ -66,7 +66,7 @@ public:
     bool BuiltInSource = false; // CmdListSource: the built-in list ("//jcmd") or the pilot's
     int UserIndex = 1, BuiltInIndex = 1;
     bool UserListHasItems = false;
-    Timer Timer3, Timer4; // 2000, one-shot: the repeat windows of the two lists
+    Timer Timer3, Timer4;             // 2000, one-shot: the repeat windows of the two lists
     int Timer3Tag = 1, Timer4Tag = 1; // 1 once fired (or never started), 0 while running
 
     void RecallCommand();

@@ -32,12 +32,12 @@ std::string MakeMacro(int channel, std::string_view text, bool withReturn) {
 }
 } // namespace
 
-const std::vector<std::string> kMacroChannelNames = {"F1 - Faction", "F2 - Squad", "F3 - Sector", "F4- Whisper",
-                                                     "F5 - Booth"};
+const std::vector<std::string> kMacroChannelNames = {"F1 - Faction", "F2 - Squad", "F3 - Sector",
+                                                     "F4- Whisper", "F5 - Booth"};
 const std::vector<std::string> kMacroVextaCommands = {
-    "//loadroid", "//loadarti",   "//load ",        "//load+ ",      "//reset",       "//dflr ",
-    "//logon",    "//logoff",     "//viewlog",      "//jcmd",        "//ucmd",        "//getmarket",
-    "//getroid",  "//autoexiton", "//autoexitoff",  "//autostarton", "//autostartoff"};
+    "//loadroid", "//loadarti",   "//load ",       "//load+ ",      "//reset",       "//dflr ",
+    "//logon",    "//logoff",     "//viewlog",     "//jcmd",        "//ucmd",        "//getmarket",
+    "//getroid",  "//autoexiton", "//autoexitoff", "//autostarton", "//autostartoff"};
 
 namespace {
 // Built by appending (GCC 12 warns falsely about "F" + std::to_string(n)).
@@ -71,7 +71,9 @@ MacroKeys::MacroKeys(Core& core, MacroDialogs& dialogs, MacroHost host)
 // none of the keys with a release function of their own is offered to the hot keys.
 void MacroKeys::RegisterKeys() {
     KeyRouter& router = core_.Router;
-    router.Add(KeyStep::FunctionKeys, KeyMatch::Keys(kVkF1, kVkF12),
+    // An F-key made the Macro HotKey is the modifier only, or pressing it would play its own
+    // macro and end the hold at once.
+    router.Add(KeyStep::FunctionKeys, KeyMatch::Keys(kVkF1, kVkF12).Except(KeyMatch::Mapped(kmMacHot)),
                [this](const KeyEvent& e) { MacroKey(e.virtualKey - kVkF1 + 1); });
     const KeyMatch ownRelease = KeyMatch::Key(kVkTab)
                                     .Or(KeyMatch::Key(kVkEscape))
@@ -103,8 +105,10 @@ MacroStore MacroKeys::StoreMacro(int n, std::string_view definition, bool withRe
         return MacroStore::NoChannel;
     const int channel = *number;
     // The text begins one character (the colon) after the channel part.
-    const auto textStart = static_cast<std::size_t>(WordStart(1, definition, colon)) - 1 + channelPart.size() + 1;
-    const std::string_view text = textStart < definition.size() ? definition.substr(textStart) : std::string_view();
+    const auto textStart =
+        static_cast<std::size_t>(WordStart(1, definition, colon)) - 1 + channelPart.size() + 1;
+    const std::string_view text =
+        textStart < definition.size() ? definition.substr(textStart) : std::string_view();
     const auto stored = StoredText(text);
     if (!stored)
         return MacroStore::NotStorable;
@@ -153,7 +157,8 @@ bool MacroKeys::MacroKey(int n) {
             withReturn = true;
         }
         if (StoreMacro(n, definition, withReturn) == MacroStore::NotStorable) {
-            core_.Debug("VextaPro: macro " + std::to_string(n) + " not stored: its text cannot be kept whole");
+            core_.Debug("VextaPro: macro " + std::to_string(n) +
+                        " not stored: its text cannot be kept whole");
             core_.Log.AppendLogReporting(kMacroNotStoredText, core_.view);
         }
         // The pilot still holds Shift: let it go for the game, or the macro would come out in

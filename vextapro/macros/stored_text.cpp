@@ -13,8 +13,8 @@ bool IsBlank(char c) {
 std::optional<std::string> StoredText(std::string_view text) {
     if (text.find_first_of(std::string_view("\r\n\0", 3)) != std::string_view::npos)
         return std::nullopt;
-    const bool quote = !text.empty() && (IsBlank(text.front()) || IsBlank(text.back()) || text.front() == '"' ||
-                                         text.front() == '\'');
+    const bool quote = !text.empty() && (IsBlank(text.front()) || IsBlank(text.back()) ||
+                                         text.front() == '"' || text.front() == '\'');
     std::string value = quote ? "\"" + std::string(text) + "\"" : std::string(text);
     if (value.size() > kMaxProfileText)
         return std::nullopt;

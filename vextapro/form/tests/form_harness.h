@@ -7,6 +7,7 @@
 #include "fake_http_get.h"
 #include "form/main_form.h"
 #include "hook/tests/hook_fakes.h"
+#include "macros/tests/macros_fakes.h"
 #include "overlay/tests/overlay_fakes.h"
 #include "setup/tests/setup_fakes.h"
 
@@ -68,6 +69,7 @@ struct FormHarness : CoreFakes {
     FakeHttpGet http;
     FakeConversionWindow conversionWindow;
     FakeDataFiles dataFiles{files};
+    RecordingMacroDialogs macroDialogs;
     std::unique_ptr<TForm1> form;
     // The settings file the form uses: the in-memory one unless a test sets another.
     ProfileStore* profile = &ini;
@@ -86,7 +88,8 @@ struct FormHarness : CoreFakes {
             .setupDialogs = setupDialogs,
             .chat = {.keyTranslation = keyTranslation},
             .downloads = {.http = http, .window = conversionWindow, .files = dataFiles},
-            .market = {.http = http}};
+            .market = {.http = http},
+            .macroDialogs = macroDialogs};
         form = std::make_unique<TForm1>(services, view, ProgramInfo{exePath, version});
         view.form = form.get();
         form->FormCreate();

@@ -11,6 +11,7 @@
 #include "hook/win32/keymap_tab.h"
 #include "market/win32/market_win.h"
 #include "overlay/win32/console_tab.h"
+#include "macros/win32/macros_win.h"
 #include "setup/win32/setup_win.h"
 
 #include <commctrl.h>
@@ -145,6 +146,8 @@ void MainWindow::BuildControls(GdiConsoleCanvas& consolePicture) {
     BuildConsoleTab(kit, f.Overlay, consolePicture);
     BuildHookControls(kit, f.Hook);
     BuildAddOnControls(kit, f.AddOns);
+    BuildMacroTab(kit, f.Macros);
+    BuildCmdListTab(kit, f.Commands);
 
     // Status bar: two panels of 300, the second (the status text) centred.
     status_ = CreateWindowExA(0, STATUSCLASSNAMEA, "", WS_CHILD | WS_VISIBLE, 0, 0, 0, 0, hwnd_, nullptr,

@@ -38,11 +38,17 @@ TEST(CommandList, RecallStepsWithinTwoSecondsAndRepeatsAfter) {
     const std::vector<Case> cases = {
         {"three quick presses", {100, 100}, {false, false, false}, {"5 one", "5 two", "5 three"}},
         {"1.9 s apart: the next", {1900, 1900}, {false, false, false}, {"5 one", "5 two", "5 three"}},
-        {"2.1 s apart: the same again", {2100, 100, 2100}, {false, false, false, false},
+        {"2.1 s apart: the same again",
+         {2100, 100, 2100},
+         {false, false, false, false},
          {"5 one", "5 one", "5 two", "5 two"}},
-        {"past the last: the first", {100, 100, 100}, {false, false, false, false},
+        {"past the last: the first",
+         {100, 100, 100},
+         {false, false, false, false},
          {"5 one", "5 two", "5 three", "5 one"}},
-        {"backwards with the Macro HotKey, from the first to the last", {100, 100}, {false, true, true},
+        {"backwards with the Macro HotKey, from the first to the last",
+         {100, 100},
+         {false, true, true},
          {"5 one", "5 three", "5 two"}},
     };
     for (const auto& c : cases) {

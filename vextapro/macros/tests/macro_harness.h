@@ -6,6 +6,7 @@
 
 #include "macros/command_list.h"
 #include "macros/macro_keys.h"
+#include "macros/tests/macros_fakes.h"
 
 #include "core/tests/core_fakes.h"
 
@@ -75,40 +76,29 @@ struct SystemProfile : FakeProfileStore {
     }
 };
 
-struct RecordingMacroDialogs : MacroDialogs {
-    void ShowMacroEditor(TfmMacroCfg& editor) override {
-        editor.FormShow();
-        if (onEditor)
-            onEditor(editor);
-    }
-    void ShowMessage(const std::string& text, const std::string& title) override {
-        messages.push_back(title + ": " + text);
-    }
-    std::function<void(TfmMacroCfg&)> onEditor;
-    std::vector<std::string> messages;
-};
-
 struct MacroHarness : CoreFakes {
     SystemProfile ini; // in place of the fakes' plain one
     FakeControlView view;
     Core core{Services(ini), view};
     // KM1 ... KM21: Insert, the arrows, Pause, Scroll Lock, keypad * and -, no hot keys.
-    std::array<int, kKeyFunctionCount> keyMap = {301, 293, 295, 294, 296, 19, 145, 106, 109, 255, 255,
+    std::array<int, kKeyFunctionCount> keyMap = {301, 293, 295, 294, 296, 19,  145, 106, 109, 255, 255,
                                                  255, 255, 255, 255, 255, 255, 255, 255, 255, 255};
     GameChat game;
     RecordingMacroDialogs dialogs;
     std::string captured; // the chat capture's copy of the line
     int backspaceArmClears = 0;
     bool docked = false;
-    MacroKeys macros{core, dialogs,
+    MacroKeys macros{core,
+                     dialogs,
                      {.capturedText = [this] { return captured; },
                       .clearCapturedText = [this] { captured.clear(); },
                       .clearBackspaceArmed = [this] { ++backspaceArmClears; },
                       .docked = [this] { return docked; }}};
-    CommandList commands{core,
-                         {.clearBackspaceArmed = [this] { ++backspaceArmClears; },
-                          .showMessage = [this](const std::string& text,
-                                                const std::string& title) { dialogs.ShowMessage(text, title); }}};
+    CommandList commands{
+        core,
+        {.clearBackspaceArmed = [this] { ++backspaceArmClears; },
+         .showMessage = [this](const std::string& text,
+                               const std::string& title) { dialogs.ShowMessage(text, title); }}};
 
     MacroHarness() {
         core.SetProgramDir("C:\\Vexta\\");

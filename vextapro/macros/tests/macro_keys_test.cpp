@@ -118,10 +118,10 @@ TEST(MacroKeys, InGameDefinitionStoresTheChatLineAndTypesIt) {
         h.Release(kVkShift);
         h.Release(kVkScrollLock);
         EXPECT_EQ(h.game.sent, c.sent);
-        const std::string stored = std::string(c.stored).empty()
-                                       ? ""
-                                       : *h.ini.Get("Macros", "F2Channel") + "/" + *h.ini.Get("Macros", "F2String") +
-                                             "/" + *h.ini.Get("Macros", "F2Return");
+        const std::string stored = std::string(c.stored).empty() ? ""
+                                                                 : *h.ini.Get("Macros", "F2Channel") + "/" +
+                                                                       *h.ini.Get("Macros", "F2String") +
+                                                                       "/" + *h.ini.Get("Macros", "F2Return");
         EXPECT_EQ(stored, c.stored);
         if (std::string(c.stored).empty()) {
             EXPECT_TRUE(h.ini.writes.empty());
@@ -209,8 +209,16 @@ TEST(MacroKeys, TheEditorStoresTheMacroOfItsRow) {
 
 TEST(MacroKeys, StoredTextsReadBackAsTheyWereOrAreRefused) {
     const std::vector<std::string> kept = {
-        "a;b;c", "key=value", "\"quoted\"", "'single'", "say \"hi\"", "  padded  ", "\tx", "caf\xE9 \xFC\xDF",
-        std::string(2047, 'a'), " " + std::string(2043, 'b') + " ",
+        "a;b;c",
+        "key=value",
+        "\"quoted\"",
+        "'single'",
+        "say \"hi\"",
+        "  padded  ",
+        "\tx",
+        "caf\xE9 \xFC\xDF",
+        std::string(2047, 'a'),
+        " " + std::string(2043, 'b') + " ",
     };
     for (const auto& text : kept) {
         SCOPED_TRACE(text.substr(0, 40));
@@ -221,8 +229,8 @@ TEST(MacroKeys, StoredTextsReadBackAsTheyWereOrAreRefused) {
         ini.WriteString("Macros", "F1String", *stored);
         EXPECT_EQ(ini.ReadString("Macros", "F1String", ""), text);
     }
-    for (const auto& text : {std::string(2048, 'a'), " " + std::string(2045, 'b'), std::string("a\rb"),
-                             std::string("a\nb")})
+    for (const auto& text :
+         {std::string(2048, 'a'), " " + std::string(2045, 'b'), std::string("a\rb"), std::string("a\nb")})
         EXPECT_FALSE(StoredText(text)) << text.substr(0, 40);
 
     // An in-game definition too long for the file is refused with a message in the command log;

@@ -33,16 +33,17 @@ struct RealFileHarness : testing::CoreFakes {
     Core core{Services(file), view};
     NoDialogs dialogs;
     MacroKeys macros{core, dialogs, {}};
-    CommandList commands{core, {.showMessage = [this](const std::string& text,
-                                                      const std::string&) { dialogs.messages.push_back(text); }}};
+    CommandList commands{core, {.showMessage = [this](const std::string& text, const std::string&) {
+                             dialogs.messages.push_back(text);
+                         }}};
 };
 
 TEST(StoredTextWin, MacrosAndTheCommandListReadBackFromTheSystemsSettingsFile) {
     TempDir dir;
     const std::string path = dir.Path() + "vextapro.ini";
     const std::vector<std::string> texts = {
-        "a;b;c",       "key=value=2", "\"quoted\"", "'single'", "say \"hi\" now", "  padded  ", "[Section]",
-        "caf\xE9 \xFC", std::string(2045, 'q'),
+        "a;b;c",     "key=value=2",  "\"quoted\"",           "'single'", "say \"hi\" now", "  padded  ",
+        "[Section]", "caf\xE9 \xFC", std::string(2045, 'q'),
     };
     const std::vector<std::string> commands = {" ", "/give ", "x=\"1\"", "\"both\"", "caf\xE9"};
     {

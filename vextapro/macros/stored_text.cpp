@@ -15,7 +15,13 @@ std::optional<std::string> StoredText(std::string_view text) {
         return std::nullopt;
     const bool quote = !text.empty() && (IsBlank(text.front()) || IsBlank(text.back()) ||
                                          text.front() == '"' || text.front() == '\'');
-    std::string value = quote ? "\"" + std::string(text) + "\"" : std::string(text);
+    std::string value;
+    value.reserve(text.size() + 2);
+    if (quote)
+        value += '"';
+    value += text;
+    if (quote)
+        value += '"';
     if (value.size() > kMaxProfileText)
         return std::nullopt;
     return value;

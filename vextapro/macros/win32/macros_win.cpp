@@ -198,7 +198,7 @@ void BuildMacroTab(ControlKit& kit, MacroKeys& macros) {
     show();
     kit.Bind(macros.lvMacroList, list);
     kit.OnNotification(GetDlgCtrlID(list), [list, &macros](int code) {
-        if (code == NM_DBLCLK)
+        if (code == static_cast<int>(NM_DBLCLK))
             macros.lvMacroListDblClick(
                 static_cast<int>(SendMessageA(list, LVM_GETNEXTITEM, -1, LVNI_SELECTED)));
     });

@@ -33,7 +33,7 @@ struct RealFileHarness : testing::CoreFakes {
     Core core{Services(file), view};
     NoDialogs dialogs;
     MacroKeys macros{core, dialogs, {}};
-    CommandList commands{core, {.showMessage = [this](const std::string& text, const std::string&) {
+    CommandList commands{core, {.clearBackspaceArmed = {}, .showMessage = [this](const std::string& text, const std::string&) {
                              dialogs.messages.push_back(text);
                          }}};
 };

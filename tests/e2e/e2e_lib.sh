@@ -175,23 +175,21 @@ zeph_wait_byte() {
 # Offsets in the control block.
 ZEPH_VISIBLE=0 ZEPH_NEW=1 ZEPH_ACTIVE=29
 
+# e2e_python <args>: python3 with this folder's modules (bmp_image) at hand.
+e2e_python() { PYTHONPATH="$VP_ROOT/tests/e2e${PYTHONPATH:+:$PYTHONPATH}" python3 "$@"; }
+
 # bmp_pixels <file.bmp> <x,y> ...: the width, the height and the RGB of each pixel (x from the
 # left, y from the top) as rrggbb.
 bmp_pixels() {
-    python3 - "$@" <<'PY'
-import struct, sys
-data = open(sys.argv[1], "rb").read()
-off, = struct.unpack_from("<I", data, 10)
-w, h, _, bpp = struct.unpack_from("<iiHH", data, 18)
-stride = (w * bpp + 31) // 32 * 4
+    e2e_python - "$@" <<'PY'
+import sys
+from bmp_image import load
+w, h, at = load(sys.argv[1])
 out = []
 for arg in sys.argv[2:]:
     x, y = map(int, arg.split(","))
-    row = y if h < 0 else abs(h) - 1 - y
-    p = off + row * stride + x * bpp // 8
-    b, g, r = data[p], data[p + 1], data[p + 2]
-    out.append("%02x%02x%02x" % (r, g, b))
-print(w, abs(h), *out)
+    out.append("%02x%02x%02x" % at(x, y))
+print(w, h, *out)
 PY
 }
 
@@ -201,23 +199,13 @@ PY
 # with a scene and an opacity (0-255), blended over the scene's pixel with that opacity, each
 # channel within 6.
 console_match() {
-    python3 - "$@" <<'PY'
-import struct, sys
+    e2e_python - "$@" <<'PY'
+import sys
+from bmp_image import load
 
-def load(path):
-    data = open(path, "rb").read()
-    off, = struct.unpack_from("<I", data, 10)
-    w, h, _, bpp = struct.unpack_from("<iiHH", data, 18)
-    stride = (w * bpp + 31) // 32 * 4
-    def at(x, y):
-        row = y if h < 0 else abs(h) - 1 - y
-        p = off + row * stride + x * bpp // 8
-        return data[p + 2], data[p + 1], data[p]
-    return at
-
-frame, picture = load(sys.argv[1]), load(sys.argv[2])
+frame, picture = load(sys.argv[1])[2], load(sys.argv[2])[2]
 x0, y0 = int(sys.argv[3]), int(sys.argv[4])
-scene, alpha = (load(sys.argv[5]), int(sys.argv[6])) if len(sys.argv) > 6 else (None, 255)
+scene, alpha = (load(sys.argv[5])[2], int(sys.argv[6])) if len(sys.argv) > 6 else (None, 255)
 total = matched = 0
 for py in range(0, 256, 8):
     for px in range(0, 256, 8):

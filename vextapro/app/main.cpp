@@ -18,6 +18,7 @@
 #include "overlay/win32/console_dialogs_win.h"
 #include "overlay/win32/gdi_console_canvas.h"
 #include "overlay/win32/zephcomms_link.h"
+#include "scanner/win32/scanner_win.h"
 #include "macros/win32/macros_win.h"
 #include "setup/win32/setup_win.h"
 
@@ -69,10 +70,14 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
     static WinInetHttpGet http;
     SystemDataFiles dataFiles;
     Win32ConversionWindow conversionWindow(instance);
+    GdiScreenCapture screen;
+    WaveAlarmSound alarm;
+    Win32ScannerDialogs scannerDialogs;
     logDialog.SetOwner(window.Handle());
     conversionWindow.SetOwner(window.Handle());
     consoleDialogs.SetOwner(window.Handle());
     setupDialogs.SetOwner(window.Handle());
+    scannerDialogs.SetOwner(window.Handle());
     macroDialogs.SetOwner(window.Handle());
     pump.SetPreTranslate([&window](MSG& msg) { return window.PreTranslate(msg); });
 
@@ -97,6 +102,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
         .chat = {.keyTranslation = keyTranslation},
         .downloads = {.http = http, .window = conversionWindow, .files = dataFiles},
         .market = {.http = http},
+        .scanner = {.screen = screen, .sound = alarm, .dialogs = scannerDialogs},
         .macroDialogs = macroDialogs};
     TForm1 form(services, window, ProgramInfo{exe, ReadVersionValues(exe)});
     window.Attach(form, consolePicture);

@@ -1,7 +1,7 @@
 // The outside world of the tray program, by feature: the core's ports, the in-game console's,
 // the hook link's, the Setup tab's dialogs, the chat capture's keyboard layout, the roid
-// database's and the market's. WinMain passes the Win32 adapters, the tests fakes; both build it
-// with designated initialisers.
+// database's, the market's and the scanner's. WinMain passes the Win32 adapters, the tests fakes;
+// both build it with designated initialisers.
 #pragma once
 
 #include "chat/chat_interpreter.h"
@@ -12,6 +12,7 @@
 #include "macros/macro_keys.h"
 #include "market/market_feed.h"
 #include "overlay/overlay_client.h"
+#include "scanner/radar_scanner.h"
 #include "setup/setup_tab.h"
 
 #include <string>
@@ -26,6 +27,7 @@ struct FormServices {
     ChatServices chat;
     RoidDatabaseServices downloads;
     MarketServices market;
+    ScannerServices scanner;
     MacroDialogs& macroDialogs;
 };
 

@@ -43,15 +43,29 @@ TForm1::TForm1(const FormServices& services, FormView& view, ProgramInfo info)
               .setTrayHintStatus = [this](std::string_view text) { SetTrayHintStatus(text); },
               .startStatusReset = [this] { Timer2.Start(); },
               .proxy = [this] { return Setup.Proxy; }}),
-      Scanner(core), AddOns(core, Overlay.Console, core.Chat,
-                            {.menuMode = {},     // Console menu: CurrentMode.
-                             .menuLevel = {},    // Console menu: Level.
-                             .setMenuMode = {},  // Console menu: make a main entry current.
-                             .setMenuLevel = {}, // Console menu: set Level.
-                             .showMenuPage = {}, // Console menu: ShowPageForLevel as when returning.
-                             .resetMenu = {},    // Console menu: BuildConsoleMenu.
-                             .setConsoleAddOnActive = [this](bool on) { Overlay.Console.AddOnActive = on; },
-                             .setWideConsole = [this](bool on) { Overlay.cbWideConsole.SetChecked(on); }}),
+      Scanner(core, services.scanner, Overlay.Console,
+              {.setScanMode =
+                   [this](int mode, std::string_view line) {
+                       Overlay.Comms.ZEPHCSetScanMode(mode, {.own = line});
+                   },
+               .onStationMode =
+                   [this] {
+                       bool docked = false; // unchanged while the overlay is not there
+                       Overlay.Comms.ZEPHCGetOnStationMode(docked);
+                       return docked;
+                   },
+               .setDocked = [this](bool docked) { Overlay.Console.Docked = docked; },
+               .setConsoleOpacity = [this](int opacity) { Overlay.Console.Opacity = opacity; },
+               .inFlightOpacity = [this] { return Overlay.spedtT.Value(); }}),
+      AddOns(core, Overlay.Console, core.Chat,
+             {.menuMode = {},     // Console menu: CurrentMode.
+              .menuLevel = {},    // Console menu: Level.
+              .setMenuMode = {},  // Console menu: make a main entry current.
+              .setMenuLevel = {}, // Console menu: set Level.
+              .showMenuPage = {}, // Console menu: ShowPageForLevel as when returning.
+              .resetMenu = {},    // Console menu: BuildConsoleMenu.
+              .setConsoleAddOnActive = [this](bool on) { Overlay.Console.AddOnActive = on; },
+              .setWideConsole = [this](bool on) { Overlay.cbWideConsole.SetChecked(on); }}),
       Interpreter(
           core, services.chat,
           {// Console menu: the reference is kept here until the menu holds it; ShowDflr,
@@ -98,7 +112,7 @@ TForm1::TForm1(const FormServices& services, FormView& view, ProgramInfo info)
              {.capturedText = [this] { return Interpreter.CapturedText; },
               .clearCapturedText = [this] { Interpreter.ClearCapturedText(); },
               .clearBackspaceArmed = [this] { Interpreter.BackspaceArmed = false; },
-              .docked = [this] { return Overlay.Console.Docked; }}),
+              .docked = [this] { return Scanner.Docked; }}),
       Commands(core, {.clearBackspaceArmed = [this] { Interpreter.BackspaceArmed = false; },
                       .showMessage = [&dialogs = services.macroDialogs](
                                          const std::string& text,
@@ -158,7 +172,8 @@ void TForm1::RunCreationSequence() {
     //    conversions never consult the locale, so there is nothing to switch.
     // 5. The application-wide message hook of the KeyMap tab's key capture.
     Hook.InstallMessageHook();
-    // 6. Radar scanner: initialise its state.
+    // 6. The radar scanner: the radar's place on the screen.
+    Scanner.InitialiseScanner();
     // 7. Version values, caption and tray hint.
     core.SetVersionValues(info_.version, info_.exePath);
     Caption.SetText(MakeCaption(info_.version));
@@ -248,6 +263,7 @@ bool TForm1::FormCloseQuery() {
 void TForm1::FormClose() {
     core.Debug("VextaPro: FormClose");
     core.Program.ShuttingDown = true;
+    Scanner.StopTimers(); // no scan, alarm or station poll while the program closes
     // 2., 3. Every transfer has a session of its own that its worker closes: the workers still
     //        running (market download, market parse, database check) are freed without waiting
     //        for them, so a stalled transfer cannot hold the close.

@@ -15,6 +15,8 @@ namespace {
 constexpr char kPageClass[] = "VextaProPage";
 constexpr int kFirstId = 2000;
 constexpr int kArrowWidth = 16;
+// A control's own background brush, looked up when its page is asked for its colours.
+constexpr char kBackgroundProperty[] = "VextaProBackground";
 
 constexpr int kCheckItemHeight = 17; // an entry of a check list, with its box
 constexpr int kCheckBoxSize = 13;
@@ -113,6 +115,8 @@ ControlKit::~ControlKit() {
     for (HFONT f : {font_, fixedFont_, boldFont_})
         if (f)
             DeleteObject(f);
+    for (HBRUSH b : brushes_)
+        DeleteObject(b);
 }
 
 // ---- Adding controls ---------------------------------------------------------------------------------
@@ -286,6 +290,50 @@ LRESULT CALLBACK ControlKit::CheckListProc(HWND hwnd, UINT msg, WPARAM wParam, L
     return DefSubclassProc(hwnd, msg, wParam, lParam);
 }
 
+void ControlKit::AddRadioGroup(RadioGroup& group, const std::vector<RadioItem>& items, Tab tab) {
+    std::vector<HWND> buttons;
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        const RadioItem& item = items[i];
+        HWND hwnd = AddChild(WC_BUTTONA, item.text, BS_RADIOBUTTON | (i == 0 ? WS_GROUP | WS_TABSTOP : 0),
+                             tab, item.design, item.name);
+        if (item.color) {
+            HBRUSH brush = CreateSolidBrush(*item.color);
+            brushes_.push_back(brush);
+            SetPropA(hwnd, kBackgroundProperty, brush);
+        }
+        buttons.push_back(hwnd);
+        OnCommand(GetDlgCtrlID(hwnd), [&group, i] { group.SetItemIndex(static_cast<int>(i)); });
+    }
+    if (!buttons.empty())
+        Bind(group, buttons.front());
+    const auto sync = [buttons, &group] {
+        for (std::size_t i = 0; i < buttons.size(); ++i) {
+            SendMessageA(buttons[i], BM_SETCHECK,
+                         static_cast<int>(i) == group.ItemIndex() ? BST_CHECKED : BST_UNCHECKED, 0);
+            EnableWindow(buttons[i], group.Enabled());
+        }
+    };
+    group.Changed = sync;
+    sync();
+}
+
+void ControlKit::AddHint(const Control& control, const char* text) {
+    const auto it = controlWindows_.find(&control);
+    if (it == controlWindows_.end())
+        return;
+    if (!tooltip_)
+        tooltip_ = CreateWindowExA(WS_EX_TOPMOST, TOOLTIPS_CLASSA, nullptr, WS_POPUP | TTS_ALWAYSTIP,
+                                   CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, window_,
+                                   nullptr, instance_, nullptr);
+    TOOLINFOA tool{};
+    tool.cbSize = sizeof tool;
+    tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
+    tool.hwnd = window_;
+    tool.uId = reinterpret_cast<UINT_PTR>(it->second);
+    tool.lpszText = const_cast<char*>(text);
+    SendMessageA(tooltip_, TTM_ADDTOOLA, 0, reinterpret_cast<LPARAM>(&tool));
+}
+
 // ---- Pages -----------------------------------------------------------------------------------------
 
 LRESULT CALLBACK ControlKit::PageProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
@@ -294,6 +342,20 @@ LRESULT CALLBACK ControlKit::PageProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM
     case WM_NOTIFY:
         return SendMessageA(GetParent(hwnd), msg, wParam, lParam);
     case WM_CTLCOLORSTATIC:
+    case WM_CTLCOLORBTN:
+        // A control with a colour of its own: its background, and a text that stays readable on it.
+        if (auto* brush =
+                static_cast<HBRUSH>(GetPropA(reinterpret_cast<HWND>(lParam), kBackgroundProperty))) {
+            LOGBRUSH colour{};
+            GetObjectA(brush, sizeof colour, &colour);
+            const COLORREF c = colour.lbColor;
+            const int luminance = (299 * GetRValue(c) + 587 * GetGValue(c) + 114 * GetBValue(c)) / 1000;
+            auto* dc = reinterpret_cast<HDC>(wParam);
+            SetBkColor(dc, c);
+            SetTextColor(dc, luminance < 128 ? RGB(255, 255, 255) : RGB(0, 0, 0));
+            return reinterpret_cast<LRESULT>(brush);
+        }
+        [[fallthrough]];
     case WM_DRAWITEM:
         if (auto* kit = reinterpret_cast<ControlKit*>(GetWindowLongPtrA(hwnd, GWLP_USERDATA))) {
             LRESULT result = 0;

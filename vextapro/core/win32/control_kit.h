@@ -58,6 +58,17 @@ public:
     // its mark: 1 or 0). A click on the box, or Space on the selected entry, is the model's
     // ClickCheck.
     void AddCheckListBox(CheckListBox& list, const char* name, Tab tab, RECT design);
+    // A group of radio buttons, one per item in the order of the group's values; a button may
+    // have a colour of its own.
+    struct RadioItem {
+        const char* name;
+        const char* text;
+        RECT design;
+        std::optional<COLORREF> color;
+    };
+    void AddRadioGroup(RadioGroup& group, const std::vector<RadioItem>& items, Tab tab);
+    // The hint a control shows when the mouse rests on it.
+    void AddHint(const Control& control, const char* text);
 
     // For a control a feature draws itself: what its command (BN_CLICKED) runs, and which native
     // window shows the model control (for the focus).
@@ -132,6 +143,8 @@ private:
     std::map<int, std::function<void()>> editLeaves_;      // EN_KILLFOCUS of the spin edits
     std::map<UINT, std::function<void(WPARAM, LPARAM)>> messages_;
     std::map<const Control*, HWND> controlWindows_;
+    std::vector<HBRUSH> brushes_; // the backgrounds of controls with a colour of their own
+    HWND tooltip_ = nullptr;
     UINT controlIdMessage_ = 0;
 };
 

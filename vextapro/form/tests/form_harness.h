@@ -9,6 +9,7 @@
 #include "hook/tests/hook_fakes.h"
 #include "macros/tests/macros_fakes.h"
 #include "overlay/tests/overlay_fakes.h"
+#include "scanner/tests/scanner_fakes.h"
 #include "setup/tests/setup_fakes.h"
 
 #include <functional>
@@ -69,6 +70,9 @@ struct FormHarness : CoreFakes {
     FakeHttpGet http;
     FakeConversionWindow conversionWindow;
     FakeDataFiles dataFiles{files};
+    FakeScreen screen;
+    FakeAlarmSound alarm;
+    FakeScannerDialogs scannerDialogs;
     RecordingMacroDialogs macroDialogs;
     std::unique_ptr<TForm1> form;
     // The settings file the form uses: the in-memory one unless a test sets another.
@@ -89,6 +93,7 @@ struct FormHarness : CoreFakes {
             .chat = {.keyTranslation = keyTranslation},
             .downloads = {.http = http, .window = conversionWindow, .files = dataFiles},
             .market = {.http = http},
+            .scanner = {.screen = screen, .sound = alarm, .dialogs = scannerDialogs},
             .macroDialogs = macroDialogs};
         form = std::make_unique<TForm1>(services, view, ProgramInfo{exePath, version});
         view.form = form.get();

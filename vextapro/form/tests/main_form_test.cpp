@@ -368,5 +368,89 @@ TEST(Delay, WaitsAtLeastTheTimeAcrossATickWrapAndKeepsTimersRunning) {
     EXPECT_GT(h.clock.pumps, 0);
 }
 
+// ---- the radar scanner in the program ---------------------------------------------------------------
+
+using Calls = std::vector<std::string>;
+
+TEST(RadarScanner, TheEnableScanKeyScansAndAHitPopsTheConsoleUpInTheGame) {
+    FormHarness h;
+    h.screen.Dot(512, 700, 0xFFFF00); // an object in the radar of the 1024 x 768 screen
+    TForm1& f = h.Start();
+    h.overlay.calls.clear();
+    h.debug.lines.clear();
+    f.Hook.OnHookKey(testing::HookKey(106, 0)); // the numeric keypad's *
+    EXPECT_EQ(h.overlay.CallsOf("SetScanMode"), Calls{"SetScanMode(1)"});
+    h.clock.Advance(2000);
+    EXPECT_TRUE(f.Overlay.Console.Shown);
+    EXPECT_EQ(f.Overlay.Console.Page.Title, "Targetable Object Found!");
+    EXPECT_EQ(f.Overlay.Console.Page.LineCount, 0);
+    EXPECT_EQ(h.overlay.CallsOf("SetScanMode"), (Calls{"SetScanMode(1)", "SetScanMode(0)"}));
+    ASSERT_EQ(h.overlay.CallsOf("ShowConsole"), Calls{"ShowConsole(1)"});
+    EXPECT_EQ(h.alarm.plays.size(), 1u);
+    EXPECT_FALSE(f.Scanner.Scanning());
+
+    // The key again: scanning on, and the shown console hides; once more: off.
+    f.Hook.OnHookKey(testing::HookKey(106, 0));
+    EXPECT_FALSE(f.Overlay.Console.Shown);
+    EXPECT_TRUE(f.Scanner.Scanning());
+    f.Hook.OnHookKey(testing::HookKey(106, 0));
+    EXPECT_FALSE(f.Scanner.Scanning());
+    Calls scanLines;
+    for (const std::string& line : h.debug.lines)
+        if (line.find("ZEPHCSetScanMode") != std::string::npos)
+            scanLines.push_back(line);
+    EXPECT_EQ(scanLines, (Calls{"VextaPro: ZEPHCSetScanMode called with value 1",
+                                "VextaPro: ZEPHCSetScanMode called with value 0",
+                                "VextaPro: ZEPHCSetScanMode called with value 1",
+                                "VextaPro: ZEPHCSetScanMode called with value FALSE"}));
+}
+
+TEST(RadarScanner, DockedTheConsoleIsHandedOverOpaqueAndBackInFlightWithTheSetOpacity) {
+    FormHarness h;
+    h.ini.Set("Console", "BMPTransperancy", "140");
+    TForm1& f = h.Start();
+    h.overlay.calls.clear();
+    h.clock.Advance(2000); // in flight: the poll changes nothing
+    EXPECT_EQ(h.overlay.calls, Calls{"GetOnStationMode"});
+    h.overlay.onStation = true;
+    h.clock.Advance(2000);
+    EXPECT_TRUE(f.Overlay.Console.Docked);
+    EXPECT_EQ(h.overlay.CallsOf("SetColorValue"), Calls{"SetColorValue(255,255,255,255)"});
+    f.Overlay.spedtT.SetValue(120); // docked, the console stays opaque
+    f.Overlay.RedrawConsole();
+    h.clock.Advance(2000);
+    EXPECT_EQ(h.overlay.CallsOf("SetColorValue"), Calls(2, "SetColorValue(255,255,255,255)"));
+    h.overlay.onStation = false;
+    h.clock.Advance(2000);
+    EXPECT_FALSE(f.Overlay.Console.Docked);
+    EXPECT_EQ(h.overlay.CallsOf("SetColorValue").back(), "SetColorValue(120,255,255,255)");
+    EXPECT_NE(std::find(h.debug.lines.begin(), h.debug.lines.end(),
+                        "VextaPro: ZEPHCGetOnStationMode return value = false"),
+              h.debug.lines.end());
+}
+
+TEST(RadarScanner, TheCloseStopsTheScannersTimers) {
+    for (const bool autoShutdown : {false, true}) {
+        FormHarness h;
+        h.ini.Set("Setup", "AutoExitVXT", autoShutdown ? "1" : "0");
+        TForm1& f = h.Start();
+        h.clock.Advance(10000);
+        f.Scanner.ToggleRadarScan();
+        f.Scanner.tmrSRadarAlarmRepeat.Start();
+        if (autoShutdown) {
+            h.windows.windows["Starlane"] = 5;
+            h.clock.Advance(1000);
+            h.windows.windows.clear();
+            h.clock.Advance(1000);
+        } else {
+            f.Close();
+        }
+        ASSERT_TRUE(h.view.destroyed) << autoShutdown;
+        EXPECT_FALSE(f.Scanner.tmrSRadar.Enabled() || f.Scanner.tmrSRadarAlarmRepeat.Enabled() ||
+                     f.Scanner.tmrStationSearch.Enabled())
+            << autoShutdown;
+    }
+}
+
 } // namespace
 } // namespace vp

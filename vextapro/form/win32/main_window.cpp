@@ -11,6 +11,7 @@
 #include "hook/win32/keymap_tab.h"
 #include "market/win32/market_win.h"
 #include "overlay/win32/console_tab.h"
+#include "scanner/win32/scanner_tab.h"
 #include "macros/win32/macros_win.h"
 #include "setup/win32/setup_win.h"
 
@@ -146,6 +147,7 @@ void MainWindow::BuildControls(GdiConsoleCanvas& consolePicture) {
     BuildConsoleTab(kit, f.Overlay, consolePicture);
     BuildHookControls(kit, f.Hook);
     BuildAddOnControls(kit, f.AddOns);
+    BuildScannerTab(kit, f.Scanner);
     BuildMacroTab(kit, f.Macros);
     BuildCmdListTab(kit, f.Commands);
 

@@ -61,7 +61,7 @@ public:
     }
 
     bool openFails = false;
-    bool onStation = true;
+    bool onStation = false; // in flight, as a game starts
     std::string openedPath;
     std::set<ZephExport> missing;
     std::vector<std::string> calls;

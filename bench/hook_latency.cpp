@@ -1,10 +1,13 @@
 // Times the tray program's handling of the hook library's key message (0x1400) up to the new
 // console picture in the control block, from outside, as the hook library reaches it:
-//   hook_latency <window title> <rounds>
-// Each round posts the Toggle Display key (Insert) with the console hidden and waits, polling,
-// until NewBitmap is set in "zeph1mmf" (the picture composed, packed and copied); then hides the
-// console again. Beside it, the cost of the message alone: a key that no function uses, sent and
-// answered. Prints the medians and spreads in milliseconds.
+//   hook_latency <window title> <rounds>            the console shown (a full redraw)
+//   hook_latency <window title> <rounds> listmove   a list move on the page the console shows
+// Each round of the first posts the Toggle Display key (Insert) with the console hidden and
+// waits, polling, until NewBitmap is set in "zeph1mmf" (the picture composed, packed and copied);
+// then hides the console again. Beside it, the cost of the message alone: a key that no function
+// uses, sent and answered. The second shows the console once, then each round posts Down List and
+// waits for the new picture; beside it, the same page shown again (hidden and shown: its full
+// redraw), one in eight rounds. Prints the medians and spreads in milliseconds.
 #include "common/hook_protocol.h"
 #include "common/shared_layout.h"
 #include "win/named_view.h"
@@ -15,12 +18,14 @@
 #include <cstddef>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 namespace {
 
 constexpr UINT kHookKeyMessage = hook::kKeyMessage;
 constexpr WPARAM kInsert = 45;
+constexpr WPARAM kDown = 40;
 constexpr WPARAM kUnusedKey = 'Q';
 constexpr LPARAM kExtended = hook::kFlagExtended;
 constexpr LPARAM kReleased = LPARAM(hook::kFlagReleased | hook::kFlagWasDown);
@@ -58,10 +63,49 @@ void Print(const char* what, std::vector<double> ms) {
                 at(0.9), ms.back(), ms.size());
 }
 
+// Posts a key's press and release as the hook library reports them; with `wait`, waits for the
+// new picture the press leads to. The time it took, or -1.
+double PostKey(HWND window, NamedView& control, WPARAM key, bool wait) {
+    control[kNew] = 0; // as the proxy does when it takes a picture
+    const double start = Now();
+    PostMessageA(window, kHookKeyMessage, key, kExtended);
+    const double took = wait ? WaitFor(control, kNew, 1, start) : 0;
+    PostMessageA(window, kHookKeyMessage, key, kExtended | kReleased);
+    return took;
+}
+
+int ListMoves(HWND window, NamedView& control, int rounds) {
+    if (PostKey(window, control, kInsert, true) < 0)
+        return 4;
+    std::vector<double> move, full;
+    for (int r = 0; r < rounds; ++r) {
+        const double took = PostKey(window, control, kDown, true);
+        if (took < 0)
+            return 4;
+        move.push_back(took);
+        if (r % 8 == 7) { // the same page, hidden and shown again
+            PostKey(window, control, kInsert, false);
+            if (WaitFor(control, kVisible, 0, Now()) < 0)
+                return 4;
+            const double shown = PostKey(window, control, kInsert, true);
+            if (shown < 0)
+                return 4;
+            full.push_back(shown);
+        }
+        Sleep(5);
+    }
+    Print("hook message -> NewBitmap (list move):", move);
+    Print("hook message -> NewBitmap (same page shown, full):", full);
+    std::sort(move.begin(), move.end());
+    std::sort(full.begin(), full.end());
+    std::printf("list move / full redraw (medians): %.2f\n", move[move.size() / 2] / full[full.size() / 2]);
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 3)
+    if (argc != 3 && argc != 4)
         return 2;
     HWND window = FindWindowA(nullptr, argv[1]);
     NamedView control(zeph::kControlBlockName);
@@ -70,6 +114,8 @@ int main(int argc, char** argv) {
         return 3;
     }
     const int rounds = std::atoi(argv[2]);
+    if (argc == 4)
+        return std::strcmp(argv[3], "listmove") == 0 ? ListMoves(window, control, rounds) : 2;
     std::vector<double> show, message;
     for (int r = 0; r < rounds; ++r) {
         control[kNew] = 0; // as the proxy does when it takes a picture

@@ -70,6 +70,7 @@ vp_deps() {
     vp_wine_bin >/dev/null || need+=(wine64 wine)
     command -v Xvfb >/dev/null || need+=(xvfb)
     command -v xdotool >/dev/null || need+=(xdotool)
+    command -v setxkbmap >/dev/null || need+=(x11-xkb-utils)
     [ -x /usr/bin/convert ] || need+=(imagemagick)
     command -v python3 >/dev/null || need+=(python3)
     command -v fold >/dev/null || need+=(coreutils)
@@ -155,6 +156,10 @@ vp_wine_start() {
     read -r -t 20 dpy <"$fifo" || { rm -f "$fifo"; echo "Xvfb did not start" >&2; return 1; }
     rm -f "$fifo"
     export DISPLAY=":$dpy"
+    # The plain US keyboard, without the evdev set's extra "(" and ")" keys: Wine looks a
+    # character's key up by its first X key, and those two have no Windows key, so a program
+    # typing "(" would find none.
+    setxkbmap -symbols pc+us 2>/dev/null || true
     if [ ! -f "$WINEPREFIX/system.reg" ]; then
         mkdir -p "$WINEPREFIX"
         timeout 120 "$WINE" wineboot -i >/dev/null 2>&1 || { echo "wineboot failed" >&2; return 1; }

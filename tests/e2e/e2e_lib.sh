@@ -177,6 +177,15 @@ ZEPH_VISIBLE=0 ZEPH_NEW=1 ZEPH_ACTIVE=29
 
 # e2e_python <args>: python3 with this folder's modules (bmp_image) at hand.
 e2e_python() { PYTHONPATH="$VP_ROOT/tests/e2e${PYTHONPATH:+:$PYTHONPATH}" python3 "$@"; }
+# console_new_picture <file> [<previous file>]: waits (at most 10 s) until the picture block holds
+# a console picture (other than the previous one, when given), and saves it as <file>.
+console_new_picture() {
+    local limit=$(($(date +%s) + 10))
+    until zeph_peer picture "$(winpath "$1")" >/dev/null 2>&1 && { [ -z "${2:-}" ] || ! cmp -s "$1" "$2"; }; do
+        [ "$(date +%s)" -lt "$limit" ] || return 1
+        sleep 0.1
+    done
+}
 
 # bmp_pixels <file.bmp> <x,y> ...: the width, the height and the RGB of each pixel (x from the
 # left, y from the top) as rrggbb.
@@ -255,6 +264,14 @@ e2e_start_game() {
     export WINEDLLOVERRIDES=$overrides
     GAME_WID=$(x_window '^Starlane$' 30)
     [ -n "$GAME_WID" ] || e2e_fail "the game showed no window"
+}
+# chat_wait <line>: the game's chat log $CHAT_LOG holds the line (within 10 s).
+chat_wait() {
+    local limit=$(($(date +%s) + 10))
+    until [ -f "$CHAT_LOG" ] && tr -d '\r' <"$CHAT_LOG" | grep -qxF -- "$1"; do
+        [ "$(date +%s)" -lt "$limit" ] || e2e_fail "the chat log has no line \"$1\": $(cat "$CHAT_LOG" 2>/dev/null)"
+        sleep 0.1
+    done
 }
 # game_capture <name>: the game's next frame as $E2E_DIR/<name>.bmp.
 game_capture() {

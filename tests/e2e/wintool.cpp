@@ -15,6 +15,9 @@
 //                                                  starts with the text, as a click in its list
 //   wintool children <title>                       lists the windows inside the window: id,
 //                                                  class and text (for finding control ids)
+//   wintool items <title> <control>                prints the lines of a list box, one a line
+//   wintool itemat <title> <control> <index>       prints the screen point "x y" at the middle of
+//                                                  a list box line (for the mouse)
 //   wintool nexttab <title>                        the Right arrow key into the window's tabs:
 //                                                  the next tab is selected
 //   wintool popup <timeout_ms>                     a popup menu is open (exit 0)
@@ -432,6 +435,33 @@ int main(int argc, char** argv) {
         PostMessageA(control, EM_SETSEL, 0, -1);
         for (const char* c = argv[4]; *c; ++c)
             PostMessageA(control, WM_CHAR, static_cast<unsigned char>(*c), 1);
+        return 0;
+    }
+    if (verb == "items" && argc == 4) {
+        HWND control = FindControl(Find(argv[2]), ControlId(Find(argv[2]), argv[3]));
+        if (!control)
+            return 2;
+        // Asked for in UTF-16: Wine hands another process's lines over in that form only.
+        const LRESULT count = SendMessageW(control, LB_GETCOUNT, 0, 0);
+        for (LRESULT i = 0; i < count; ++i) {
+            wchar_t wide[512] = L"";
+            char text[1024] = "";
+            if (SendMessageW(control, LB_GETTEXTLEN, i, 0) < 512)
+                SendMessageW(control, LB_GETTEXT, i, reinterpret_cast<LPARAM>(wide));
+            WideCharToMultiByte(CP_ACP, 0, wide, -1, text, sizeof text, nullptr, nullptr);
+            std::printf("%s\n", text);
+        }
+        return 0;
+    }
+    if (verb == "itemat" && argc == 5) {
+        HWND control = FindControl(Find(argv[2]), ControlId(Find(argv[2]), argv[3]));
+        RECT r{};
+        if (!control ||
+            SendMessageA(control, LB_GETITEMRECT, std::atoi(argv[4]), reinterpret_cast<LPARAM>(&r)) == LB_ERR)
+            return 2;
+        POINT middle{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+        ClientToScreen(control, &middle);
+        std::printf("%ld %ld\n", long(middle.x), long(middle.y));
         return 0;
     }
     if (verb == "children" && argc == 3) {

@@ -107,6 +107,8 @@ void AddOnHost::PollAddOns() {
     if (!s.active.empty() && s.release == s.active) {
         Write(ap::kAddOnRelease, "");
         released_ = true;
+        if (needs_.addOnReleased)
+            needs_.addOnReleased();
     }
 }
 
@@ -303,10 +305,16 @@ bool AddOnHost::ForwardKey(ConsoleKey key, bool shift, bool ctrl) {
     const std::string_view command = AddOnKeyCommand(key, shift, ctrl);
     if (command.empty())
         return false;
-    Write(ap::kCursor, command);
-    if (command == ap::kDownLevel)
-        TypeAddOnLine();
+    SendKeyCommand(command);
     return true;
+}
+
+void AddOnHost::SendKeyCommand(std::string_view command) {
+    Write(ap::kCursor, command);
+    if (command == ap::kDownLevel) {
+        released_ = false;
+        TypeAddOnLine();
+    }
 }
 
 // ---- The Setup tab's add-on list ---------------------------------------------------------------

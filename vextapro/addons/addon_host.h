@@ -63,6 +63,9 @@ struct AddOnHostNeeds {
     std::function<void(bool)> setConsoleAddOnActive;
     // Ticks or unticks "Wide Console" (its handler switches the console).
     std::function<void(bool)> setWideConsole;
+    // The active add-on released the keys (its top page is shown): the next up-level key is the
+    // menu's again.
+    std::function<void()> addOnReleased;
 };
 
 class AddOnHost {
@@ -140,6 +143,10 @@ public:
     // Shift with a level key (sideways scroll), or the up-level key after the add-on released
     // (back to the add-on list). The down-level key clears the released flag in any case.
     bool ForwardKey(ConsoleKey key, bool shift, bool ctrl);
+    // A key command of the add-on interface ("UpLevel" ... "CntrlDownList") for the add-on page
+    // that has the keys, from a menu that routes the keys itself: written to Cursor; "DownLevel"
+    // also types the highlighted command line and ends a release.
+    void SendKeyCommand(std::string_view command);
 
     // An add-on page has the keys (the console menu stands on it).
     bool AddOnPageActive() const { return pageActive_; }

@@ -11,6 +11,7 @@
 #include "core/win32/system_services.h"
 #include "core/win32/timer_host.h"
 #include "downloads/win32/roid_database_win.h"
+#include "data/win32/data_files_win.h"
 #include "form/main_form.h"
 #include "form/win32/main_window.h"
 #include "hook/win32/hook_link_win.h"
@@ -68,11 +69,13 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
     // The HTTP client outlives WinMain: a worker's transfer stalled at the close ends after the
     // program's objects are gone (it keeps nothing else).
     static WinInetHttpGet http;
-    SystemDataFiles dataFiles;
+    SystemDataFiles dataFileWriter;
     Win32ConversionWindow conversionWindow(instance);
     GdiScreenCapture screen;
     WaveAlarmSound alarm;
     Win32ScannerDialogs scannerDialogs;
+    Win32DataFiles dataFiles;
+    WindowGuiThread gui(instance);
     logDialog.SetOwner(window.Handle());
     conversionWindow.SetOwner(window.Handle());
     consoleDialogs.SetOwner(window.Handle());
@@ -100,9 +103,10 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
         .hook = {.hookLibrary = hookLibrary, .blocks = blocks, .screenPhoto = screenPhoto, .sound = sound},
         .setupDialogs = setupDialogs,
         .chat = {.keyTranslation = keyTranslation},
-        .downloads = {.http = http, .window = conversionWindow, .files = dataFiles},
+        .downloads = {.http = http, .window = conversionWindow, .files = dataFileWriter},
         .market = {.http = http},
         .scanner = {.screen = screen, .sound = alarm, .dialogs = scannerDialogs},
+        .data = {.files = dataFiles, .gui = gui},
         .macroDialogs = macroDialogs};
     TForm1 form(services, window, ProgramInfo{exe, ReadVersionValues(exe)});
     window.Attach(form, consolePicture);

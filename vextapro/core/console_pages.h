@@ -7,6 +7,7 @@
 // normal, 3 marked), set the title and the status line, then select a line (which redraws).
 #pragma once
 
+#include <string>
 #include <string_view>
 
 // <windows.h> defines SetConsoleTitle as a macro; the operation keeps its name here.
@@ -26,6 +27,13 @@ public:
     virtual void SetConsoleStatusLine(std::string_view text) = 0;
     // Selects a line, scrolls the window to it and redraws.
     virtual void SetConsoleSelection(int index) = 0;
+    // The lines of the page shown now: how many were added since the last clear, and the text
+    // of one of them without its colour code (empty outside the page).
+    virtual int ConsoleLineCount() const = 0;
+    virtual std::string ConsoleLineText(int index) const = 0;
+    // Characters skipped at the start of every line (the console menu's sideways scroll); the
+    // caller redraws.
+    virtual void SetHorizontalOffset(int characters) = 0;
     virtual void RedrawConsole() = 0;
     virtual void ShowConsole() = 0;
     virtual void HideConsole() = 0;

@@ -6,7 +6,7 @@ namespace vp {
 
 Core::Core(const CoreServices& s, ControlView& v)
     : services(s), view(v), ini(s.profile), Debug(s.debugOutput, Program.DebugOff),
-      Typing(s.keys, [this](unsigned ms) { Delay(ms); }), Chat(Typing),
+      Typing(s.keys, [this](unsigned ms) { Delay(ms); }), Chat(Typing, Program.SelvanePending),
       Log({.files = s.files, .clock = s.clock, .ini = ini, .dialog = s.logDialog, .chat = Chat}) {}
 
 void Core::SetProgramDir(const std::string& dir) {

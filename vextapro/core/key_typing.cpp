@@ -66,6 +66,7 @@ void KeyTyper::TypeKeys(std::string_view text) {
 }
 
 void ChatTyping::SendChatLine(std::string_view text, bool clearFirst, int channel) {
+    selvanePending_ = false;
     if (clearFirst)
         typer_.TypeKeys(ClearLineText);
     if (channel < 1 || channel > 5)

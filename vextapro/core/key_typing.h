@@ -56,12 +56,12 @@ private:
     std::function<void(unsigned)> delay_;
 };
 
-// SendChatLine: empties the chat line first when asked (ClearLineText), then opens the chat on
-// the channel and types the text on it. A channel outside 1 to 5 becomes 5. No Enter follows
-// unless the text ends with a carriage return.
+// SendChatLine: clears the console menu's SelvanePending, empties the chat line first when asked
+// (ClearLineText), then opens the chat on the channel and types the text on it. A channel outside
+// 1 to 5 becomes 5. No Enter follows unless the text ends with a carriage return.
 class ChatTyping final : public ChatOutput {
 public:
-    explicit ChatTyping(KeyTyper& typer) : typer_(typer) {}
+    ChatTyping(KeyTyper& typer, bool& selvanePending) : typer_(typer), selvanePending_(selvanePending) {}
     void SendChatLine(std::string_view text, bool clearFirst, int channel) override;
 
     // What empties the game's chat line (the creation sequence makes it 60 Backspaces).
@@ -69,6 +69,7 @@ public:
 
 private:
     KeyTyper& typer_;
+    bool& selvanePending_;
 };
 
 } // namespace vp

@@ -26,6 +26,10 @@ struct ProgramValues {
     bool ShuttingDown = false;
     // True while the "DebugOutput" box is unticked (so at start, before the settings tick it).
     bool DebugOff = true;
+    // The console menu typed a position (or an Information Database command) into the chat and
+    // the pilot has not pressed Enter since: Enter then marks the item as used. Every line typed
+    // into the chat (SendChatLine) clears it first.
+    bool SelvanePending = false;
 };
 
 // Held down according to the game's key events, and the macro state the chat capture shares

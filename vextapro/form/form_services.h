@@ -1,13 +1,14 @@
 // The outside world of the tray program, by feature: the core's ports, the in-game console's,
 // the hook link's, the Setup tab's dialogs, the chat capture's keyboard layout, the roid
-// database's, the market's and the scanner's. WinMain passes the Win32 adapters, the tests fakes;
-// both build it with designated initialisers.
+// database's, the market's, the scanner's and the data files'. WinMain passes the Win32 adapters,
+// the tests fakes; both build it with designated initialisers.
 #pragma once
 
 #include "chat/chat_interpreter.h"
 #include "core/core.h"
 #include "core/version_values.h"
 #include "downloads/roid_database.h"
+#include "data/data_lists.h"
 #include "hook/keyboard_hook.h"
 #include "macros/macro_keys.h"
 #include "market/market_feed.h"
@@ -28,6 +29,7 @@ struct FormServices {
     RoidDatabaseServices downloads;
     MarketServices market;
     ScannerServices scanner;
+    DataServices data;
     MacroDialogs& macroDialogs;
 };
 

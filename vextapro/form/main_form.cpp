@@ -21,7 +21,7 @@ TForm1::TForm1(const FormServices& services, FormView& view, ProgramInfo info)
       Overlay(core, services.console,
               {.writeKeyConfig = [this] { Hook.WriteKeyConfig(); },
                .setConsoleShownFlag = [this](bool shown) { Hook.SetConsoleShownFlag(shown); },
-               .rebuildMenu = {}, // Console menu: rebuild from its top (BuildConsoleMenu).
+               .rebuildMenu = [this] { Menu.BuildConsoleMenu(); },
                .backgroundLoaded = [this] { Interpreter.F5Pending = false; }}),
       Hook(core, services.hook,
            {.windowHandle = [this] { return view_.WindowHandle(); },
@@ -58,27 +58,57 @@ TForm1::TForm1(const FormServices& services, FormView& view, ProgramInfo info)
                .setConsoleOpacity = [this](int opacity) { Overlay.Console.Opacity = opacity; },
                .inFlightOpacity = [this] { return Overlay.spedtT.Value(); }}),
       AddOns(core, Overlay.Console, core.Chat,
-             {.menuMode = {},     // Console menu: CurrentMode.
-              .menuLevel = {},    // Console menu: Level.
-              .setMenuMode = {},  // Console menu: make a main entry current.
-              .setMenuLevel = {}, // Console menu: set Level.
-              .showMenuPage = {}, // Console menu: ShowPageForLevel as when returning.
-              .resetMenu = {},    // Console menu: BuildConsoleMenu.
+             {.menuMode = [this] { return Menu.CurrentMode; },
+              .menuLevel = [this] { return Menu.Level; },
+              .setMenuMode = [this](int mode) { Menu.SetMode(mode); },
+              .setMenuLevel = [this](int level) { Menu.Level = level; },
+              .showMenuPage = [this] { Menu.ShowPageForLevel(true); },
+              .resetMenu = [this] { Menu.BuildConsoleMenu(); },
               .setConsoleAddOnActive = [this](bool on) { Overlay.Console.AddOnActive = on; },
-              .setWideConsole = [this](bool on) { Overlay.cbWideConsole.SetChecked(on); }}),
+              .setWideConsole = [this](bool on) { Overlay.cbWideConsole.SetChecked(on); },
+              .addOnReleased = [this] { Menu.AddOnReleased = true; }}),
+      Menu(core, Overlay.Console,
+           {.dataList = [this](int kind) { return Data.List(kind); },
+            .clearChatCapture = [this] { Interpreter.CapturedText.clear(); },
+            .clearBackspaceArmed = [this] { Interpreter.BackspaceArmed = false; },
+            .addOnPageActive = [this](bool active) { Overlay.Console.AddOnActive = active; },
+            .market = {.showPage =
+                           [this](int level, std::string_view modeName, int type, int item, int highlight,
+                                  bool returning) {
+                               return ShowMarketPage(level, modeName, type, item, highlight, returning);
+                           }},
+            .addOns = {.names = [this] { return AddOns.clbAddOns.Items(); },
+                       .sendKey = [this](std::string_view command) { AddOns.SendKeyCommand(command); },
+                       .takePopUpMode = [this] { return AddOns.TakePopUpMode(); }},
+            .web = {}, // Web pages: the URL list page, the page, leaving, scrolling.
+            .radar = {.showOptionsPage =
+                          [this](std::string_view modeName, int highlight) {
+                              std::string title = "["; // appended: GCC 12 warns falsely on "[" + ... + "]"
+                              title.append(modeName).append("]");
+                              Scanner.ShowRadarOptionsPage(title, highlight);
+                              return true;
+                          },
+                      .carryOutOption = [this](int option) { Scanner.CarryOutRadarOption(option); }}}),
+      Data(core, services.data, {.resetListSelection = [this] { Menu.ResetListSelection(); }}),
       Interpreter(
           core, services.chat,
-          {// Console menu: the reference is kept here until the menu holds it; ShowDflr,
-           // ResetItemMarks, SelvanePending and MarkChosenItem come with the menu.
-           .dflrReference = [this] { return DflrRef; },
-           .setDflrReference = [this](const DflrReference& r) { DflrRef = r; },
-           .showDflr = {},
-           .resetItemMarks = {},
-           .selvanePending = {},
-           .markChosenItem = {},
-           // Data lists: the Files tab's Save, then LoadDataList(LoadData).
-           .saveDataLists = {},
-           .loadDataList = {},
+          {.dflrReference =
+               [this] {
+                   return DflrReference{Menu.DflrX, Menu.DflrY, Menu.DflrZ, Menu.DflrValid};
+               },
+           .setDflrReference =
+               [this](const DflrReference& r) {
+                   Menu.DflrX = r.x;
+                   Menu.DflrY = r.y;
+                   Menu.DflrZ = r.z;
+                   Menu.DflrValid = r.valid;
+               },
+           .showDflr = [this] { Menu.ShowDflrOfHighlightedLine(); },
+           .resetItemMarks = [this] { Menu.ResetItemMarks(); },
+           .selvanePending = [this] { return core.Program.SelvanePending; },
+           .markChosenItem = [this] { Menu.MarkChosenItem(); },
+           .saveDataLists = [this] { ShowingErrors([this] { Data.bAcceptSelvaneClick(); }); },
+           .loadDataList = [this] { ShowingErrors([this] { Data.LoadDataList(Setup.LoadData); }); },
            // Web pages: the page in the console.
            .getMarket =
                [this] {
@@ -142,6 +172,29 @@ TForm1::TForm1(const FormServices& services, FormView& view, ProgramInfo info)
     onExit(Tab::tsScanner, [this] { SaveScannerSettings(); });
     PageControl1.OnShow[static_cast<std::size_t>(Tab::tsMacro)] = [this] { Macros.tsMacroShow(); };
     PageControl1.OnShow[static_cast<std::size_t>(Tab::tsCmdList)] = [this] { Commands.tsCmdListShow(); };
+    PageControl1.OnShow[static_cast<std::size_t>(Tab::tsSelvane)] = [this] { Data.tsSelvaneShow(); };
+}
+
+bool TForm1::ShowMarketPage(int level, std::string_view modeName, int type, int item, int /*highlight*/,
+                            bool returning) {
+    std::optional<int> shown;
+    switch (level) {
+    case 1:
+        shown = Market.ShowMarketTypes(modeName);
+        break;
+    case 2:
+        shown = Market.ShowMarketItems(modeName, type, returning);
+        break;
+    case 3:
+        shown = Market.ShowMarketSectors(modeName, item);
+        break;
+    default:
+        break;
+    }
+    if (!shown)
+        return false;
+    Menu.Selection[static_cast<std::size_t>(level)] = *shown;
+    return true;
 }
 
 // ---- Creation ------------------------------------------------------------------------------------
@@ -154,7 +207,7 @@ void TForm1::FormCreate() {
     }
 }
 
-void TForm1::CreationStep(const std::function<void()>& step) {
+void TForm1::ShowingErrors(const std::function<void()>& step) {
     try {
         step();
     } catch (const std::exception& e) {
@@ -180,8 +233,8 @@ void TForm1::RunCreationSequence() {
     core.Debug("VextaPro: Version" + Caption.Text());
     TrayHint.SetText(Caption.Text());
     // 8. The run-time state starts reset (ShuttingDown, AutoExitInProgress, GameSeen,
-    //    GameStarted). Command list: Pause cycles the user list, built-in index 1. Console menu:
-    //    the distance reference 0 0 0, unset.
+    //    GameStarted; the console menu's distance reference 0 0 0, unset). Command list: Pause
+    //    cycles the user list, built-in index 1.
     // 9.
     core.SetProgramDir(DirectoryOf(info_.exePath));
     Overlay.SetDefaultBackground();
@@ -195,10 +248,10 @@ void TForm1::RunCreationSequence() {
     // 13.
     if (Setup.InstallCode.empty()) {
         Setup.MakeNewInstallCode();
-        CreationStep([this] { SaveSetupSettings(); });
+        ShowingErrors([this] { SaveSetupSettings(); });
     }
     // 14.
-    CreationStep([this] { Overlay.LoadOverlayComms(); });
+    ShowingErrors([this] { Overlay.LoadOverlayComms(); });
     // 15.
     Hook.CreateKeyConfigBlock();
     // 16. The overlay's debug output on, then the key configuration block rewritten.
@@ -206,21 +259,25 @@ void TForm1::RunCreationSequence() {
     Hook.WriteKeyConfig();
     // 17. The data directory, made when missing; the roid database checked when DataDir holds
     //     MySelvane.dat, downloaded otherwise (before the data lists load).
-    CreationStep([this] { core.MakeDirectoryOrFail(core.Program.DataDir); });
+    ShowingErrors([this] { core.MakeDirectoryOrFail(core.Program.DataDir); });
     RoidDb.CheckOrRetrieveAtStart();
-    // 18. Data lists: the Files tab's file list shows DataDir.
+    // 18. The Files tab's file list shows DataDir.
+    Data.UpdateFileList();
     // 19.
-    CreationStep([this] { core.MakeDirectoryOrFail(core.Program.PhotoDir); });
+    ShowingErrors([this] { core.MakeDirectoryOrFail(core.Program.PhotoDir); });
     // 20. The automatic start of the game, evaluated once now.
-    CreationStep([this] { Setup.EvaluateAutoStart(); });
-    // 21. Data lists: reload the Files tab lists.
+    ShowingErrors([this] { Setup.EvaluateAutoStart(); });
+    // 21. The Files tab lists reloaded, the command list reloaded.
+    Data.bCancelSelvaneClick();
     Commands.bCancelCommandClick();
-    // 22. Data lists: start loading the three lists in the background.
+    // 22. The three data lists loaded in the background.
+    Data.StartLoading();
     // 23.
     PageControl1.SetActivePage(Tab::tsWeb);
-    // 24. Console menu: build it (BuildConsoleMenu) after the background.
-    CreationStep([this] { Overlay.LoadConsoleBackground(); });
-    CreationStep([this] { Hook.SetKeyBoardHook(); });
+    // 24. The console menu built after the background; the add-on interface reset after the hook.
+    ShowingErrors([this] { Overlay.LoadConsoleBackground(); });
+    Menu.BuildConsoleMenu();
+    ShowingErrors([this] { Hook.SetKeyBoardHook(); });
     AddOns.ResetInterface();
     // 25.
     Overlay.ArmStartModes();
@@ -267,6 +324,7 @@ void TForm1::FormClose() {
     // 2., 3. Every transfer has a session of its own that its worker closes: the workers still
     //        running (market download, market parse, database check) are freed without waiting
     //        for them, so a stalled transfer cannot hold the close.
+    Data.StopLoading();
     Market.FormClose();
     RoidDb.FormClose();
     AddOns.FormClose();

@@ -22,6 +22,13 @@ void ConsoleDisplay::SetConsoleSelection(int index) {
     RedrawConsole();
 }
 
+std::string ConsoleDisplay::ConsoleLineText(int index) const {
+    if (index < 0 || index >= Page.LineCount || static_cast<std::size_t>(index) >= Page.Lines.size())
+        return {};
+    const std::string& entry = Page.Lines[static_cast<std::size_t>(index)];
+    return entry.empty() ? entry : entry.substr(1);
+}
+
 void ConsoleDisplay::SizeConsolePicture(const ConsoleLook& look) {
     comms_.ZEPHCSetConsoleMode(1, kNoTrace); // the overlay always takes the 512-pixel source
     DrawConsoleBackground(canvas_, look.wide, look.font);

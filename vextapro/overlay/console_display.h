@@ -52,6 +52,9 @@ public:
     void SetConsoleTitle(std::string_view text) override { Page.SetConsoleTitle(text); }
     void SetConsoleStatusLine(std::string_view text) override { Page.SetConsoleStatusLine(text); }
     void SetConsoleSelection(int index) override;
+    int ConsoleLineCount() const override { return Page.LineCount; }
+    std::string ConsoleLineText(int index) const override;
+    void SetHorizontalOffset(int characters) override { Page.HorizontalOffset = characters; }
     // Composes the picture; hands it over while the console is shown.
     void RedrawConsole() override;
     void ShowConsole() override;

@@ -28,6 +28,9 @@ public:
         selection = index;
         ++redraws;
     }
+    int ConsoleLineCount() const override { return static_cast<int>(lines.size()); }
+    std::string ConsoleLineText(int) const override { return {}; }
+    void SetHorizontalOffset(int) override {}
     void RedrawConsole() override { ++redraws; }
     void ShowConsole() override {
         shown = true;
@@ -64,6 +67,7 @@ struct FakeMenu {
     std::vector<std::string> calls; // "showMenuPage", "resetMenu"
     bool consoleAddOnActive = false;
     std::vector<bool> wide;
+    int releases = 0; // the add-on released the keys
 
     AddOnHostNeeds Needs() {
         return {.menuMode = [this] { return mode; },
@@ -78,7 +82,8 @@ struct FakeMenu {
                         level = 0;
                     },
                 .setConsoleAddOnActive = [this](bool on) { consoleAddOnActive = on; },
-                .setWideConsole = [this](bool on) { wide.push_back(on); }};
+                .setWideConsole = [this](bool on) { wide.push_back(on); },
+                .addOnReleased = [this] { ++releases; }};
     }
 };
 

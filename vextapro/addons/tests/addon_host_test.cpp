@@ -197,12 +197,30 @@ TEST(Pages, TheReleaseOfTheActiveAddOnIsTakenAndTheDownLevelKeyClearsIt) {
     h.Tick();
     EXPECT_FALSE(h.host.AddOnReleased());
     EXPECT_EQ(h.Value(ap::kAddOnRelease), "Alpha");
+    EXPECT_EQ(h.menu.releases, 0);
     ASSERT_TRUE(h.host.OpenAddOnPage(0));
     h.Tick();
     EXPECT_TRUE(h.host.AddOnReleased());
+    EXPECT_EQ(h.menu.releases, 1) << "the menu learns it";
     EXPECT_EQ(h.Value(ap::kAddOnRelease), "");
     h.host.ForwardKey(ConsoleKey::DownLevel, false, false);
     EXPECT_FALSE(h.host.AddOnReleased());
+}
+
+// A menu that routes the keys itself hands the host the key commands.
+TEST(Keys, AKeyCommandGoesToCursorAndDownLevelTypesTheHighlightedCommandLine) {
+    HostHarness h;
+    h.Register("Alpha");
+    ASSERT_TRUE(h.host.OpenAddOnPage(0));
+    h.Publish("Alpha", "Alpha's page", {"Station list", "&/selvane 1 2 3"}, 2);
+    h.Tick();
+    h.host.SendKeyCommand(ap::kCntrlUpList);
+    EXPECT_EQ(h.Value(ap::kCursor), "CntrlUpList");
+    EXPECT_TRUE(h.chat.lines.empty());
+    h.host.SendKeyCommand(ap::kDownLevel);
+    EXPECT_EQ(h.Value(ap::kCursor), "DownLevel");
+    ASSERT_EQ(h.chat.lines.size(), 1u);
+    EXPECT_EQ(h.chat.lines[0].text, "/selvane 1 2 3");
 }
 
 TEST(WideConsole, OnlyONSwitchesItOnAndTheRequestIsCleared) {

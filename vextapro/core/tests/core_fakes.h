@@ -12,6 +12,7 @@
 #include "core/chat_output.h"
 #include "core/clock.h"
 #include "core/command_log.h"
+#include "core/console_pages.h"
 #include "core/control_view.h"
 #include "core/core.h"
 #include "core/debug_output.h"
@@ -39,6 +40,11 @@
 #include <string>
 #include <utility>
 #include <vector>
+
+// <windows.h>, included before this header by a Windows test, defines SetConsoleTitle as a macro.
+#ifdef SetConsoleTitle
+#undef SetConsoleTitle
+#endif
 
 namespace vp::testing {
 
@@ -311,7 +317,7 @@ public:
         static const std::map<unsigned char, LayoutKey> others = {
             {' ', {32, false}},   {'/', {0xBF, false}}, {'.', {0xBE, false}}, {'-', {0xBD, false}},
             {'!', {'1', true}},   {'?', {0xBF, true}},  {'_', {0xBD, true}},  {',', {0xBC, false}},
-            {';', {0xBA, false}}, {':', {0xBA, true}},
+            {';', {0xBA, false}}, {':', {0xBA, true}}, {'(', {'9', true}}, {')', {'0', true}},
         };
         const auto k = others.find(c);
         return k == others.end() ? std::nullopt : std::optional<LayoutKey>(k->second);
@@ -392,6 +398,62 @@ struct LogFakes {
     FakeLogDialog dialog;
     RecordingChat chat;
     CommandLog::Services For(FileSystem& files, Clock& clock) { return {files, clock, ini, dialog, chat}; }
+};
+
+// The in-game console as the features that fill its pages see it: the page as it stands (lines
+// with their colour codes, title, status line, selection, horizontal offset) and how often it
+// was drawn.
+class FakeConsolePages : public ConsolePages {
+public:
+    struct Line {
+        std::string text;
+        unsigned char color;
+        bool operator==(const Line&) const = default;
+    };
+    void SizeConsoleLines(int lineCount) override { sized = lineCount; }
+    void ClearConsoleLines() override { lines.clear(); }
+    void AddConsoleLine(std::string_view text, unsigned char colorCode) override {
+        lines.push_back({std::string(text), colorCode});
+    }
+    void SetConsoleTitle(std::string_view text) override { title = text; }
+    void SetConsoleStatusLine(std::string_view text) override { status = text; }
+    void SetConsoleSelection(int index) override {
+        selection = index;
+        ++redraws;
+    }
+    int ConsoleLineCount() const override { return static_cast<int>(lines.size()); }
+    std::string ConsoleLineText(int index) const override {
+        return index >= 0 && static_cast<std::size_t>(index) < lines.size()
+                   ? lines[static_cast<std::size_t>(index)].text
+                   : std::string();
+    }
+    void SetHorizontalOffset(int characters) override { offset = characters; }
+    void RedrawConsole() override { ++redraws; }
+    void ShowConsole() override {
+        shown = true;
+        ++redraws;
+    }
+    void HideConsole() override { shown = false; }
+    bool ConsoleShown() const override { return shown; }
+    void SendConsolePicture() override { ++pictures; }
+    void RefreshGameScreen() override {}
+
+    // The texts of the lines, in order.
+    std::vector<std::string> Texts() const {
+        std::vector<std::string> out;
+        for (const Line& l : lines)
+            out.push_back(l.text);
+        return out;
+    }
+
+    std::vector<Line> lines;
+    int sized = 0;
+    std::string title, status;
+    int selection = -1;
+    int offset = 0;
+    bool shown = false;
+    int redraws = 0;
+    int pictures = 0;
 };
 
 // The window as a feature sees it: the focus and the error box, recorded.

@@ -101,7 +101,8 @@ TEST_F(Typing, HoldKeysSendsNoKeyUpButExplicitReleasesStill) {
 }
 
 TEST_F(Typing, SendChatLineClearsOpensTheChannelAndTypesTheText) {
-    ChatTyping chat(typer);
+    bool selvanePending = false;
+    ChatTyping chat(typer, selvanePending);
     chat.ClearLineText.assign(60, '\b');
     struct Case {
         bool clearFirst;
@@ -120,6 +121,19 @@ TEST_F(Typing, SendChatLineClearsOpensTheChannelAndTypesTheText) {
         expected += "+" + f + " -" + f + " +" + f + " -" + f + " +72 -72 +73 -73";
         EXPECT_EQ(keys.Trace(), expected) << c.channel;
     }
+}
+
+// The console menu's pending position ends with the next line typed into the chat, before its
+// first key (the keys typed come back through the key handler, which must see it cleared).
+TEST_F(Typing, SendChatLineClearsSelvanePendingBeforeItsFirstKey) {
+    bool selvanePending = true;
+    ChatTyping chat(typer, selvanePending);
+    std::vector<bool> seen;
+    keys.echo = [&](const KeyEvent&) { seen.push_back(selvanePending); };
+    chat.SendChatLine("x", false, 5);
+    ASSERT_FALSE(seen.empty());
+    EXPECT_FALSE(seen.front());
+    EXPECT_FALSE(selvanePending);
 }
 
 } // namespace

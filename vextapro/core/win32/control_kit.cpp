@@ -176,12 +176,13 @@ void ControlKit::AddCheckBox(CheckBox& box, const char* name, const char* text, 
     OnCommand(GetDlgCtrlID(hwnd), [&box] { box.SetChecked(!box.Checked()); });
 }
 
-void ControlKit::AddButton(Button& button, const char* name, const char* text, std::optional<Tab> tab,
+HWND ControlKit::AddButton(Button& button, const char* name, const char* text, std::optional<Tab> tab,
                            RECT design) {
     HWND hwnd = AddChild(WC_BUTTONA, text, BS_PUSHBUTTON | WS_TABSTOP, tab, design, name);
     Bind(button, hwnd);
     button.Changed = [hwnd, &button] { EnableWindow(hwnd, button.Enabled()); };
     OnCommand(GetDlgCtrlID(hwnd), [&button] { button.Click(); });
+    return hwnd;
 }
 
 HWND ControlKit::AddSpinEdit(SpinEdit& spin, const char* name, Tab tab, RECT design) {

@@ -47,7 +47,7 @@ public:
     void AddLabel(TextValue& text, Tab tab, RECT design);
     void AddGroup(const char* text, Tab tab, RECT design);
     void AddCheckBox(CheckBox& box, const char* name, const char* text, Tab tab, RECT design);
-    void AddButton(Button& button, const char* name, const char* text, std::optional<Tab> tab, RECT design);
+    HWND AddButton(Button& button, const char* name, const char* text, std::optional<Tab> tab, RECT design);
     // A number edit with up/down arrows; typing or the arrows set the model's value. Returns the
     // edit (for a feature that handles its keys).
     HWND AddSpinEdit(SpinEdit& spin, const char* name, Tab tab, RECT design);

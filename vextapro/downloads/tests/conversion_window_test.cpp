@@ -28,7 +28,7 @@ std::string RawDatabase(int records) {
 
 struct WindowHarness : testing::CoreHarness {
     FakeHttpGet http;
-    testing::FakeDataFiles dataFiles{files};
+    testing::FakeDataFileWriter dataFiles{files};
     std::vector<std::string> texts;     // the status texts in order
     std::vector<std::string> converted; // dates handed over
     TfmVextaConv window{

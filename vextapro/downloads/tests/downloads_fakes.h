@@ -34,8 +34,8 @@ struct FakeConversionWindow : ConversionWindowView {
 };
 
 // Data files in memory; the file system of the fakes sees them exist.
-struct FakeDataFiles : DataFileWriter {
-    explicit FakeDataFiles(FakeFileSystem& files) : files_(files) {}
+struct FakeDataFileWriter : DataFileWriter {
+    explicit FakeDataFileWriter(FakeFileSystem& files) : files_(files) {}
     std::string ReplaceFileWhole(const std::string& path, std::string_view bytes) override {
         ++writes;
         if (!failure.empty())

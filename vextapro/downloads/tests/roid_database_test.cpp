@@ -30,7 +30,7 @@ const std::string kRawDatabase = "Updated: 08-17-02 12:00;Selvane roid database\
 struct DatabaseHarness : testing::CoreHarness {
     FakeHttpGet http;
     testing::FakeConversionWindow window;
-    testing::FakeDataFiles dataFiles{files};
+    testing::FakeDataFileWriter dataFiles{files};
     std::vector<std::string> statuses;
     std::vector<std::string> questions;
     bool answer = false;

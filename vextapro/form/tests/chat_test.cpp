@@ -65,7 +65,9 @@ TEST_F(ChatInProgram, DflrAnswersTheReferenceThatSelvaneSet) {
     EXPECT_EQ(TypedLine(), "//dflr 0 0 0");
     h.keys.events.clear();
     Enter("/selvane 1 2 3");
-    EXPECT_EQ(f->DflrRef, (DflrReference{10, 20, 30, true}));
+    // The console menu holds the reference.
+    EXPECT_EQ((DflrReference{f->Menu.DflrX, f->Menu.DflrY, f->Menu.DflrZ, f->Menu.DflrValid}),
+              (DflrReference{10, 20, 30, true}));
     Enter("//dflr");
     EXPECT_EQ(TypedLine(), "//dflr 1 2 3");
 }
@@ -110,7 +112,11 @@ TEST_F(ChatInProgram, CommandsReachTheOverlayTheSetupTabAndTheLog) {
     // Every line after "//logon" is in the log; the commands of the missing features do nothing.
     for (const char* line : {"//reset", "//jcmd", "//load x", "//url http://a"})
         Enter(line);
-    EXPECT_EQ(f->core.Log.lbLogFile.Count(), 14u); // "Log created" and 13 lines
+    // "Log created", 13 lines, and "//load x" saving and loading the lists again: the missing
+    // roid file is reported by the Save's reload and by the load of LoadData.
+    EXPECT_EQ(f->core.Log.lbLogFile.Count(), 16u);
+    EXPECT_NE(f->core.Log.lbLogFile.Items()[13].find("\"MySelvane.dat\" data file not found"),
+              std::string::npos);
     EXPECT_EQ(h.addOns.lastCommands.back(), "//url http://a");
 }
 

@@ -24,12 +24,16 @@ TEST(OverlayBinding, CreationLoadsTheLibraryAndSendsModesVersionAndTimeDisplay) 
     EXPECT_TRUE(h.view.errors.empty());
     EXPECT_EQ(h.overlay.openedPath, "C:\\Vexta\\zephcomms.dll");
     EXPECT_TRUE(f.Overlay.Comms.Loaded());
-    // Debug mode on, background loaded with the version and the F5 request, time display on;
-    // "AntiAlias Safe" and "Wide Console" stay unticked and send nothing; "DebugOutput" (on by
-    // default) sends debug mode on again.
+    // Debug mode on, background loaded with the version and the F5 request, the console menu's
+    // first page drawn (not handed over: the console is hidden), time display on; "AntiAlias
+    // Safe" and "Wide Console" stay unticked and send nothing; "DebugOutput" (on by default)
+    // sends debug mode on again.
     EXPECT_EQ(h.overlay.calls,
               (std::vector<std::string>{"SetDebugMode(1)", "SetVextaVersion(3.11)", "ChannelF5Active",
-                                        "SetShowTimeString(1)", "SetDebugMode(1)"}));
+                                        "SetConsoleMode(1)", "SetConsolePosition(2,14)",
+                                        "SetColorValue(170,255,255,255)", "SetShowTimeString(1)",
+                                        "SetDebugMode(1)"}));
+    EXPECT_EQ(f.Overlay.Console.Page.Title, "** Select Mode **");
     EXPECT_EQ(h.canvas.background, "C:\\Vexta\\crest.bmp");
 }
 

@@ -5,6 +5,7 @@
 #include "core/tests/core_fakes.h"
 #include "downloads/tests/downloads_fakes.h"
 #include "fake_http_get.h"
+#include "data/tests/data_fakes.h"
 #include "form/main_form.h"
 #include "hook/tests/hook_fakes.h"
 #include "macros/tests/macros_fakes.h"
@@ -69,10 +70,12 @@ struct FormHarness : CoreFakes {
     FakeKeyTranslation keyTranslation;
     FakeHttpGet http;
     FakeConversionWindow conversionWindow;
-    FakeDataFiles dataFiles{files};
+    FakeDataFileWriter dataFileWriter{files};
     FakeScreen screen;
     FakeAlarmSound alarm;
     FakeScannerDialogs scannerDialogs;
+    FakeDataFiles dataFiles;
+    QueuedGuiThread gui;
     RecordingMacroDialogs macroDialogs;
     std::unique_ptr<TForm1> form;
     // The settings file the form uses: the in-memory one unless a test sets another.
@@ -91,9 +94,10 @@ struct FormHarness : CoreFakes {
             .hook = {.hookLibrary = hook, .blocks = blocks, .screenPhoto = photo, .sound = photo},
             .setupDialogs = setupDialogs,
             .chat = {.keyTranslation = keyTranslation},
-            .downloads = {.http = http, .window = conversionWindow, .files = dataFiles},
+            .downloads = {.http = http, .window = conversionWindow, .files = dataFileWriter},
             .market = {.http = http},
             .scanner = {.screen = screen, .sound = alarm, .dialogs = scannerDialogs},
+            .data = {.files = dataFiles, .gui = gui},
             .macroDialogs = macroDialogs};
         form = std::make_unique<TForm1>(services, view, ProgramInfo{exePath, version});
         view.form = form.get();

@@ -171,6 +171,7 @@ struct AutoStart : ::testing::Test {
         h.files.files[kGame] = "";
         h.ini.Set("Setup", "AutoStart", kGame);
         h.ini.Set("Setup", "AutoRunSL", "1");
+        h.ini.Set("DataList", "RoidFiles", "MySelvane.dat;"); // no default list to save and load
     }
 };
 

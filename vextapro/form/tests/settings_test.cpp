@@ -64,11 +64,15 @@ TEST(Settings, FirstStartGivesTheDefaultsAndWritesAnInstallCode) {
     EXPECT_EQ(h.ini.Get("Setup", "MarketServer"), "US");
     EXPECT_EQ(h.ini.Get("DataList", "LoadData"), "1");
     EXPECT_EQ(f.Setup.InstallCode, *code);
+    // The Roid Position List's default, stored at once.
+    EXPECT_EQ(h.ini.Get("DataList", "RoidFiles"), "MySelvane.dat;");
+    EXPECT_EQ(h.ini.Get("DataList", "ArtiFiles"), "");
 }
 
 TEST(Settings, AnExistingInstallCodeIsKeptAndNothingIsWrittenAtStart) {
     FormHarness h;
     h.ini.Set("Setup", "InstallCode", "abcdefghijklmnopqrstuv");
+    h.ini.Set("DataList", "RoidFiles", "MySelvane.dat;");
     h.Start();
     EXPECT_TRUE(h.ini.writes.empty());
 }
@@ -126,6 +130,7 @@ TEST(Settings, DebugStateOffLeavesTheBoxUncheckedAndItsHandlerUnrun) {
 TEST(Settings, SaversWriteTheirKeysInOrderAndCloseSavesSetupKeyMapConsoleScanner) {
     FormHarness h;
     h.ini.Set("Setup", "InstallCode", "abcdefghijklmnopqrstuv");
+    h.ini.Set("DataList", "RoidFiles", "MySelvane.dat;");
     TForm1& f = h.Start();
     h.clock.Advance(10000); // past the start-up phase
     f.Close();

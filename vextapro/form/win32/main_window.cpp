@@ -8,6 +8,7 @@
 #include "core/win32/log_win.h"
 #include "core/win32/resource_ids.h"
 #include "downloads/win32/roid_database_win.h"
+#include "data/win32/files_tab.h"
 #include "hook/win32/keymap_tab.h"
 #include "market/win32/market_win.h"
 #include "overlay/win32/console_tab.h"
@@ -148,6 +149,7 @@ void MainWindow::BuildControls(GdiConsoleCanvas& consolePicture) {
     BuildHookControls(kit, f.Hook);
     BuildAddOnControls(kit, f.AddOns);
     BuildScannerTab(kit, f.Scanner);
+    BuildFilesTab(kit, f.Data);
     BuildMacroTab(kit, f.Macros);
     BuildCmdListTab(kit, f.Commands);
 

@@ -32,6 +32,9 @@ public:
         selection = index;
         ++redraws;
     }
+    int ConsoleLineCount() const override { return static_cast<int>(lines.size()); }
+    std::string ConsoleLineText(int) const override { return {}; }
+    void SetHorizontalOffset(int) override {}
     void RedrawConsole() override { ++redraws; }
     void ShowConsole() override { shown = true; }
     void HideConsole() override { shown = false; }

@@ -35,6 +35,31 @@ private:
     HGDIOBJ old_ = nullptr;
 };
 
+// A picture at the screen's colour depth. A section of the screen's depth where the screen has
+// 16 or more bits a pixel: selecting it into a memory context, as every drawing and every hand-over
+// does, costs next to nothing (a compatible bitmap costs a conversion each time under some
+// drivers); a compatible bitmap for palette screens.
+HBITMAP MakePicture(int width, int height) {
+    HDC screen = GetDC(nullptr);
+    const int depth = GetDeviceCaps(screen, BITSPIXEL) * GetDeviceCaps(screen, PLANES);
+    HBITMAP made = nullptr;
+    if (depth >= 16) {
+        BITMAPINFO info{};
+        info.bmiHeader.biSize = sizeof info.bmiHeader;
+        info.bmiHeader.biWidth = width;
+        info.bmiHeader.biHeight = height;
+        info.bmiHeader.biPlanes = 1;
+        info.bmiHeader.biBitCount = static_cast<WORD>(depth > 24 ? 32 : depth);
+        info.bmiHeader.biCompression = BI_RGB;
+        void* bits = nullptr;
+        made = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    }
+    if (!made)
+        made = CreateCompatibleBitmap(screen, width, height);
+    ReleaseDC(nullptr, screen);
+    return made;
+}
+
 } // namespace
 
 LOGFONTA ConsoleLogFont(const ConsoleFont& font) {
@@ -103,9 +128,7 @@ void GdiConsoleCanvas::Deselect() {
 void GdiConsoleCanvas::SetSize(int width, int height) {
     if (bitmap_ && width == width_ && height == height_)
         return;
-    HDC screen = GetDC(nullptr);
-    HBITMAP fresh = CreateCompatibleBitmap(screen, width, height);
-    ReleaseDC(nullptr, screen);
+    HBITMAP fresh = MakePicture(width, height);
     if (!fresh)
         throw VpError("Out of system resources: the console picture cannot be created");
     {

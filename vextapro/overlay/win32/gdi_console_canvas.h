@@ -1,4 +1,4 @@
-// The console picture drawn with GDI: a bitmap compatible with the screen (its colour depth),
+// The console picture drawn with GDI: a bitmap of the screen's colour depth,
 // selected into a memory device context only while drawing, so that its handle can be handed to
 // the comms library (which converts it with GetDIBits) at any time between drawings. The
 // background is a bitmap loaded from its file.

@@ -23,7 +23,7 @@ struct Scanner : ::testing::Test {
     testing::FakeScreen screen;
     testing::FakeAlarmSound sound;
     testing::FakeScannerDialogs dialogs;
-    testing::FakeConsolePages console;
+    testing::ScannerConsole console;
     // What reached the overlay: scan modes with their own debug line ("" for the usual one).
     std::vector<std::pair<int, std::string>> scanModes;
     bool onStation = false;

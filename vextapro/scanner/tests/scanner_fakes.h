@@ -66,7 +66,7 @@ struct FakeScannerDialogs : ScannerDialogs {
 };
 
 // The console's page operations as text ("Title(Targetable Object Found!)", "Show"), and the page.
-struct FakeConsolePages : ConsolePages {
+struct ScannerConsole : ConsolePages {
     void SizeConsoleLines(int lineCount) override {
         calls.push_back("Size(" + std::to_string(lineCount) + ")");
     }
@@ -88,6 +88,9 @@ struct FakeConsolePages : ConsolePages {
         calls.push_back("Select(" + std::to_string(index) + ")");
         selection = index;
     }
+    int ConsoleLineCount() const override { return static_cast<int>(lines.size()); }
+    std::string ConsoleLineText(int) const override { return {}; }
+    void SetHorizontalOffset(int) override {}
     void RedrawConsole() override { calls.push_back("Redraw"); }
     void ShowConsole() override {
         calls.push_back("Show");

@@ -265,14 +265,6 @@ e2e_start_game() {
     GAME_WID=$(x_window '^Starlane$' 30)
     [ -n "$GAME_WID" ] || e2e_fail "the game showed no window"
 }
-# chat_wait <line>: the game's chat log $CHAT_LOG holds the line (within 10 s).
-chat_wait() {
-    local limit=$(($(date +%s) + 10))
-    until [ -f "$CHAT_LOG" ] && tr -d '\r' <"$CHAT_LOG" | grep -qxF -- "$1"; do
-        [ "$(date +%s)" -lt "$limit" ] || e2e_fail "the chat log has no line \"$1\": $(cat "$CHAT_LOG" 2>/dev/null)"
-        sleep 0.1
-    done
-}
 # game_capture <name>: the game's next frame as $E2E_DIR/<name>.bmp.
 game_capture() {
     wintool capture "$GAME_EVENTS" 15000 || e2e_fail "the game did not save a frame"
@@ -301,7 +293,7 @@ game_keys() {
     game_focus
     xdotool key --window "$GAME_WID" "$@"
 }
-# xkeys <text>: the xdotool key names that type the text (letters, digits, space and . / - : ,),
+# xkeys <text>: the xdotool key names that type the text (letters, digits, space and . / - : , ( )),
 # capitals with Shift.
 xkeys() {
     local text=$1 i c
@@ -316,6 +308,8 @@ xkeys() {
             -) printf 'minus ' ;;
             :) printf 'shift+semicolon ' ;;
             ,) printf 'comma ' ;;
+            '(') printf 'parenleft ' ;;
+            ')') printf 'parenright ' ;;
             *) e2e_fail "xkeys: no key for \"$c\"" ;;
         esac
     done

@@ -35,12 +35,13 @@ drag() {
         mousemove "$3" "$4" mouseup 1
 }
 
-expect_items lbDataFileDir "b.DAT pos.sel"
+# (MySelvane.dat is the roid database every test's data directory starts with.)
+expect_items lbDataFileDir "b.DAT MySelvane.dat pos.sel"
 expect_items lbRPList "pos.sel"
 drag 0 lbRPList
 expect_items lbRPList "b.DAT pos.sel"
-drag 1 lbRPList # there already
-drag 1 lbDBList
+drag 2 lbRPList # there already
+drag 2 lbDBList
 expect_items lbDBList "pos.sel"
 sleep 0.5
 expect_items lbRPList "b.DAT pos.sel"
@@ -57,7 +58,7 @@ ini_has DataList 'DBFiles=pos.sel;' || e2e_fail "Save did not store the Database
 ini_has DataList 'ArtiFiles=' || e2e_fail "Save did not store the Search Pattern List"
 
 e2e_note "Cancel brings back what is stored"
-drag 1 lbSPList
+drag 2 lbSPList
 expect_items lbSPList "pos.sel"
 wintool command "$VEXTA_TITLE" bCancelSelvane
 expect_items lbSPList ""

@@ -3,7 +3,9 @@
 # with the proxy. A waypoint file is the Roid Position List; Insert shows the console's mode page,
 # Right walks down to the file's positions (the console in the game shows each page), and the
 # fourth Right types the highlighted position into the game's chat line on channel 5, which
-# Enter sends. The Next Selvane key (keypad minus), with the console hidden, types the next one.
+# Enter sends (the sent "/selvane" line is the distance reference from then on, and marks the
+# position as used). The Next Selvane key (keypad minus), with the console hidden, types the next
+# one with its distance from the first. A used position chosen again goes on channel 3.
 . "$(dirname "$0")/e2e_lib.sh"
 e2e_setup menu_in_game
 mkdir -p "$E2E_DIR/Data"
@@ -17,24 +19,6 @@ zeph_wait_byte $ZEPH_ACTIVE 1 10 || e2e_fail "the comms library did not announce
 e2e_start_game --still
 CHAT_LOG="$GAME_DIR/chat.log"
 
-# keys_of <text>: the xdotool key names that type the text.
-keys_of() {
-    local text=$1 i c
-    for ((i = 0; i < ${#text}; i++)); do
-        c=${text:i:1}
-        case "$c" in
-            [a-z0-9]) printf '%s ' "$c" ;;
-            [A-Z]) printf 'shift+%s ' "${c,}" ;;
-            ' ') printf 'space ' ;;
-            .) printf 'period ' ;;
-            /) printf 'slash ' ;;
-            -) printf 'minus ' ;;
-            '(') printf 'parenleft ' ;;
-            ')') printf 'parenright ' ;;
-            *) e2e_fail "keys_of: no key for \"$c\"" ;;
-        esac
-    done
-}
 # band_now <name>: BAND := a digest of the band of the game's next frame where the open chat line
 # is drawn.
 band_now() {
@@ -49,10 +33,11 @@ print(hashlib.sha1(b"".join(data[off + (h - 1 - y) * stride:off + (h - y) * stri
 PY
 )
 }
-# line_band <text>: LINE := the band of the chat line on channel 5 holding the text, typed by hand
-# (once two frames in a row show the same open line); the line is closed again unsent.
+# line_band <text>: LINE := the band of the chat line on channel CHANNEL holding the text, typed
+# by hand (once two frames in a row show the same open line); the line is closed again unsent.
+CHANNEL=5
 line_band() {
-    game_keys F5 $(keys_of "$1")
+    game_keys "F$CHANNEL" $(xkeys "$1")
     local last="" n
     for n in $(seq 1 40); do
         band_now line
@@ -76,7 +61,7 @@ typed_and_sent() {
         band_now typed
     done
     game_keys Return
-    chat_wait "5 $text"
+    chat_wait "$CHANNEL $text"
 }
 
 # page <name> <key...>: the keys pressed in the game, then the new console picture they lead to
@@ -106,7 +91,12 @@ e2e_note "Right on the first position: typed into the chat line on channel 5; En
 typed_and_sent "/selvane 12.5 3.0 -7.25 WayPoint 1" Right
 [ "$(zeph_byte $ZEPH_VISIBLE)" = 0 ] || e2e_fail "choosing the position did not hide the console"
 
-e2e_note "Next Selvane: the next position, with the distance from the last one"
-typed_and_sent "/selvane 13 3 -7 WayPoint 2  (DFLR ---)" KP_Subtract
+e2e_note "Next Selvane: the next position, with the distance from the one sent"
+typed_and_sent "/selvane 13 3 -7 WayPoint 2  (DFLR 0.6k)" KP_Subtract
+
+e2e_note "Insert, Up to the first position, Right: used, so it goes on channel 3"
+page items_marked Insert
+CHANNEL=3
+typed_and_sent "/selvane 12.5 3.0 -7.25 WayPoint 1" Up Right
 e2e_note "chat log: $(tr '\n' '|' <"$CHAT_LOG")"
 echo "PASS"

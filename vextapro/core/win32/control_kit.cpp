@@ -205,13 +205,13 @@ HWND ControlKit::AddSpinEdit(SpinEdit& spin, const char* name, Tab tab, RECT des
     spin.Changed = sync;
     sync();
     // A number on its way to a valid one (the "1" of "10" where 3 is the least) is not clamped
-    // under the typing fingers: only a value in range is taken, and the edit shows the model's
-    // value again when the focus leaves it.
+    // under the typing fingers: a value below the range is not taken, and the edit shows the
+    // model's value again when the focus leaves it. More digits only make a number larger, so
+    // one above the range stands at its top at once.
     editChanges_[GetDlgCtrlID(edit)] = [&spin, ranged](HWND control) {
         char text[16] = "";
         GetWindowTextA(control, text, sizeof text);
-        if (const auto value = ParseWholeNumber(text);
-            value && (!ranged || (*value >= spin.Min() && *value <= spin.Max())))
+        if (const auto value = ParseWholeNumber(text); value && (!ranged || *value >= spin.Min()))
             spin.SetValue(*value);
     };
     editLeaves_[GetDlgCtrlID(edit)] = sync;

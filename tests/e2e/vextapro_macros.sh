@@ -53,6 +53,13 @@ e2e_note "vextapro started again: Scroll Lock + F7"
 wintool close "$VEXTA_TITLE" || e2e_fail "could not post the close"
 e2e_wait_exit "$VEXTA_PID" 25 || e2e_fail "the program did not close"
 start_vexta
+# Its hook is on once Insert in the game shows the console (a key before that is not reported).
+limit=$(($(date +%s) + 20))
+until game_keys Insert && zeph_wait_byte $ZEPH_VISIBLE 1 2; do
+    [ "$(date +%s)" -lt "$limit" ] || e2e_fail "the console did not show after the restart"
+done
+game_keys Insert
+zeph_wait_byte $ZEPH_VISIBLE 0 10 || e2e_fail "the console did not hide"
 game_keys Scroll_Lock+F7
 limit=$(($(date +%s) + 10))
 until [ "$(tr -d '\r' <"$GAME_DIR/chat.log" | grep -cxF "3 defined")" -ge 2 ]; do

@@ -116,12 +116,24 @@ void LogChatLine(const std::string& path, const SentLine& line) {
         std::fclose(f);
 }
 
-std::string ChatLogPath(const Options& options) {
-    if (!options.chatLog.empty())
-        return options.chatLog;
+// The open chat line as it stands, written aside and renamed over the file.
+void WriteOpenLine(const std::string& path, const std::string& text) {
+    const std::string aside = path + ".new";
+    std::FILE* f = std::fopen(aside.c_str(), "wb");
+    const bool written = f && std::fwrite(text.data(), 1, text.size(), f) == text.size();
+    if (f)
+        std::fclose(f);
+    if (!written || !MoveFileExA(aside.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING))
+        std::fprintf(stderr, "starlane: cannot write %s\n", path.c_str());
+}
+
+// A file beside the game unless the option names one.
+std::string FilePath(const std::string& option, const char* name) {
+    if (!option.empty())
+        return option;
     char exe[MAX_PATH] = {};
     GetModuleFileNameA(nullptr, exe, MAX_PATH - 1);
-    return vp::DirectoryOf(exe) + "chat.log";
+    return vp::DirectoryOf(exe) + name;
 }
 
 int Run(const Options& options) {
@@ -187,7 +199,9 @@ int Run(const Options& options) {
     CommandFile commands(options.commands);
     std::vector<Blip> blips = options.blips;
     ChatLine chat;
-    const std::string chatLog = ChatLogPath(options);
+    const std::string chatLog = FilePath(options.chatLog, "chat.log");
+    const std::string lineFile = FilePath(options.lineFile, "chatline.txt");
+    std::string shownLine = "-"; // what the line file holds (nothing written yet)
     LARGE_INTEGER frequency, lastFrame;
     QueryPerformanceFrequency(&frequency);
     QueryPerformanceCounter(&lastFrame);
@@ -229,6 +243,11 @@ int Run(const Options& options) {
                 chat.Escape();
                 break;
             }
+        }
+        if (const std::string line = chat.open() ? ChatLogLine({chat.channel(), chat.text()}) : "";
+            line != shownLine) {
+            WriteOpenLine(lineFile, line);
+            shownLine = line;
         }
         if (auto c = commands.Changed()) {
             blips = std::move(c->blips);

@@ -32,7 +32,8 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
     const std::pair<const char*, std::string Options::*> texts[] = {{"--out", &Options::out},
                                                                     {"--events", &Options::events},
                                                                     {"--commands", &Options::commands},
-                                                                    {"--chat-log", &Options::chatLog}};
+                                                                    {"--chat-log", &Options::chatLog},
+                                                                    {"--line-file", &Options::lineFile}};
     // Options whose value is a number in a range.
     const struct {
         const char* name;

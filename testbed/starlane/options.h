@@ -3,6 +3,7 @@
 //   starlane.exe [--size WxH] [--borderless] [--docked] [--frames N] [--capture-at N]... [--out PREFIX]
 //                [--events NAME] [--warmup N] [--frame-times] [--reset-at N]
 //                [--pilot NAME] [--channel NAME] [--commands FILE] [--blip BLIP]... [--chat-log FILE]
+//                [--line-file FILE]
 //                [--lit] [--quad] [--load N] [--still]
 //
 //   --size WxH       back buffer and window client size (default 800x600)
@@ -36,6 +37,10 @@
 //   --blip BLIP      a blip from the start, "<class>,<x>,<y>[,<vx>,<vy>]" (may be repeated)
 //   --chat-log FILE  where sent chat lines go (default "chat.log" beside the game): one line each,
 //                    the channel, a space and the text as typed, ending in LF; appended
+//   --line-file FILE where the open chat line goes (default "chatline.txt" beside the game): the
+//                    channel, a space and the text as it stands, or nothing while the line is
+//                    closed; rewritten (aside, then renamed over) after each frame's keys that
+//                    changed it
 //   --lit            in flight, also draw a panel lit only by the device's lights (the game sets
 //                    none of its own): dark unless the overlay's headlight (light 10) is on
 //   --quad           draw a 512 x 256 alpha-blended textured quad at (40, 80) every frame (the
@@ -80,6 +85,7 @@ struct Options {
     std::string commands;
     std::vector<Blip> blips;
     std::string chatLog;
+    std::string lineFile;
     bool lit = false;
     bool quad = false;
     int load = 0;

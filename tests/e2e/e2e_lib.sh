@@ -331,6 +331,14 @@ xkeys() {
         esac
     done
 }
+# line_wait <line>: the game's open chat line is the line ("<channel> <text>") (within 10 s).
+line_wait() {
+    local file="$GAME_DIR/chatline.txt" limit=$(($(date +%s) + 10))
+    until [ -f "$file" ] && [ "$(tr -d '\r\n' <"$file")" = "$1" ]; do
+        [ "$(date +%s)" -lt "$limit" ] || e2e_fail "the chat line is not \"$1\": \"$(cat "$file" 2>/dev/null)\""
+        sleep 0.1
+    done
+}
 # The stand-in game's log of the chat lines it sent ("<channel> <text>" each).
 CHAT_LOG_NAME=chat.log
 # chat_wait <line>: the game's chat log holds the line (within 10 s).

@@ -20,6 +20,7 @@
 #include "overlay/win32/gdi_console_canvas.h"
 #include "overlay/win32/zephcomms_link.h"
 #include "scanner/win32/scanner_win.h"
+#include "macros/win32/macros_win.h"
 #include "setup/win32/setup_win.h"
 
 #include <windows.h>
@@ -63,6 +64,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
     Win32ScreenPhoto screenPhoto;
     ResourceSound sound(instance);
     Win32SetupDialogs setupDialogs(instance);
+    Win32MacroDialogs macroDialogs(instance);
     ToAsciiKeyTranslation keyTranslation;
     // The HTTP client outlives WinMain: a worker's transfer stalled at the close ends after the
     // program's objects are gone (it keeps nothing else).
@@ -79,6 +81,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
     consoleDialogs.SetOwner(window.Handle());
     setupDialogs.SetOwner(window.Handle());
     scannerDialogs.SetOwner(window.Handle());
+    macroDialogs.SetOwner(window.Handle());
     pump.SetPreTranslate([&window](MSG& msg) { return window.PreTranslate(msg); });
 
     const FormServices services{
@@ -103,7 +106,8 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
         .downloads = {.http = http, .window = conversionWindow, .files = dataFileWriter},
         .market = {.http = http},
         .scanner = {.screen = screen, .sound = alarm, .dialogs = scannerDialogs},
-        .data = {.files = dataFiles, .gui = gui}};
+        .data = {.files = dataFiles, .gui = gui},
+        .macroDialogs = macroDialogs};
     TForm1 form(services, window, ProgramInfo{exe, ReadVersionValues(exe)});
     window.Attach(form, consolePicture);
     form.FormCreate();

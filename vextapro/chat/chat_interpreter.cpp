@@ -117,7 +117,7 @@ void ChatInterpreter::RegisterKeys() {
     });
     router.Add(KeyStep::Enter, KeyMatch::Key(kVkReturn), [this](const KeyEvent&) { ChatLineEntered(); });
     router.Add(KeyStep::FunctionKeys, KeyMatch::Keys(kVkF1, kVkF12), [this](const KeyEvent& e) {
-        if (!core_.Held.MacroKeyHeld)
+        if (!core_.Held.MacroKeyHeld && !(host_.functionKeysLockedOut && host_.functionKeysLockedOut()))
             FunctionKeyOpensChat(e.virtualKey - kVkF1 + 1);
     });
     router.Add(KeyStep::ChatText, KeyMatch::Key(kVkBack), [this](const KeyEvent&) { CaptureBackspace(); });

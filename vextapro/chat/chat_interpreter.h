@@ -63,6 +63,9 @@ struct ChatHost {
     // "//jcmd" (true) and "//ucmd" (false): the Command List key recalls the built-in list or the
     // pilot's own.
     std::function<void(bool builtIn)> useBuiltInCommandList;
+    // The macros' lock-out runs: an F-key now is the channel key of a macro being typed, not the
+    // pilot opening a chat line.
+    std::function<bool()> functionKeysLockedOut;
     // "//url": the address shown as a web page in the console.
     std::function<void(const std::string& address)> showWebPage;
     // ---- The overlay and the Setup tab ------------------------------------------------------

@@ -10,6 +10,7 @@
 #include "downloads/roid_database.h"
 #include "data/data_lists.h"
 #include "hook/keyboard_hook.h"
+#include "macros/macro_keys.h"
 #include "market/market_feed.h"
 #include "overlay/overlay_client.h"
 #include "scanner/radar_scanner.h"
@@ -29,6 +30,7 @@ struct FormServices {
     MarketServices market;
     ScannerServices scanner;
     DataServices data;
+    MacroDialogs& macroDialogs;
 };
 
 struct ProgramInfo {

@@ -109,14 +109,15 @@ TForm1::TForm1(const FormServices& services, FormView& view, ProgramInfo info)
            .markChosenItem = [this] { Menu.MarkChosenItem(); },
            .saveDataLists = [this] { ShowingErrors([this] { Data.bAcceptSelvaneClick(); }); },
            .loadDataList = [this] { ShowingErrors([this] { Data.LoadDataList(Setup.LoadData); }); },
-           // Command list: CmdListSource. Web pages: the page in the console.
+           // Web pages: the page in the console.
            .getMarket =
                [this] {
                    Market.cbMarketEnable.SetChecked(true);
                    Market.LoadMarketData();
                },
            .getRoid = [this] { RoidDb.CheckRoidDatabase(true); },
-           .useBuiltInCommandList = {},
+           .useBuiltInCommandList = [this](bool builtIn) { Commands.BuiltInSource = builtIn; },
+           .functionKeysLockedOut = [this] { return Macros.Timer5.Enabled(); },
            .showWebPage = {},
            .channelF5Active = [this] { Overlay.Comms.ZEPHCChannelF5Active(); },
            .showTimeString =
@@ -137,6 +138,15 @@ TForm1::TForm1(const FormServices& services, FormView& view, ProgramInfo info)
                    Setup.VXTAutoExit1.SetChecked(!on);
                    Setup.VXTAutoExit1Click();
                }}),
+      Macros(core, services.macroDialogs,
+             {.capturedText = [this] { return Interpreter.CapturedText; },
+              .clearCapturedText = [this] { Interpreter.ClearCapturedText(); },
+              .clearBackspaceArmed = [this] { Interpreter.BackspaceArmed = false; },
+              .docked = [this] { return Scanner.Docked; }}),
+      Commands(core, {.clearBackspaceArmed = [this] { Interpreter.BackspaceArmed = false; },
+                      .showMessage = [&dialogs = services.macroDialogs](
+                                         const std::string& text,
+                                         const std::string& title) { dialogs.ShowMessage(text, title); }}),
       tmrStartupCompleted(services.core.timers, "tmrStartupCompleted", 10000, true),
       Timer2(services.core.timers, "Timer2", 2000, false), view_(view), info_(std::move(info)) {
     tmrStartupCompleted.OnTimer = [this] { tmrStartupCompletedTimer(); };
@@ -160,6 +170,8 @@ TForm1::TForm1(const FormServices& services, FormView& view, ProgramInfo info)
     onExit(Tab::tsKeyMap, [this] { Hook.tsKeyMapExit(); });
     onExit(Tab::tsConsole, [this] { SaveConsoleSettings(); });
     onExit(Tab::tsScanner, [this] { SaveScannerSettings(); });
+    PageControl1.OnShow[static_cast<std::size_t>(Tab::tsMacro)] = [this] { Macros.tsMacroShow(); };
+    PageControl1.OnShow[static_cast<std::size_t>(Tab::tsCmdList)] = [this] { Commands.tsCmdListShow(); };
     PageControl1.OnShow[static_cast<std::size_t>(Tab::tsSelvane)] = [this] { Data.tsSelvaneShow(); };
 }
 
@@ -229,7 +241,8 @@ void TForm1::RunCreationSequence() {
     // 10.
     core.Chat.ClearLineText.assign(kClearLineLength, '\b');
     core.Log.ClearLogFileName();
-    // 11. Macros: load the twelve macros from the settings file.
+    // 11.
+    Macros.Load(core.ini);
     // 12.
     LoadSettings();
     // 13.
@@ -254,8 +267,9 @@ void TForm1::RunCreationSequence() {
     ShowingErrors([this] { core.MakeDirectoryOrFail(core.Program.PhotoDir); });
     // 20. The automatic start of the game, evaluated once now.
     ShowingErrors([this] { Setup.EvaluateAutoStart(); });
-    // 21. The Files tab lists reloaded. Command list: reload it.
+    // 21. The Files tab lists reloaded, the command list reloaded.
     Data.bCancelSelvaneClick();
+    Commands.bCancelCommandClick();
     // 22. The three data lists loaded in the background.
     Data.StartLoading();
     // 23.

@@ -14,7 +14,7 @@ TEST(StarlaneOptions, ParsesEveryOption) {
     const std::string line = "--size 1024x768 --docked --frames 40 --capture-at 5 --capture-at 30 "
                              "--out C:\\tmp\\shot --events T1 --warmup 3 --frame-times --reset-at 7 "
                              "--borderless --pilot Elevenchars --channel SQAD --commands radar.txt "
-                             "--blip oct,0.25,0.75 --blip sol,0,1,0.5,0 --chat-log C:\\chat.log "
+                             "--blip oct,0.25,0.75 --blip sol,0,1,0.5,0 --chat-log C:\\chat.log --line-file L.txt "
                              "--lit --quad --load 12 --still";
     std::vector<std::string> args;
     for (std::size_t at = 0, end = 0; at < line.size(); at = end + 1) {
@@ -42,6 +42,7 @@ TEST(StarlaneOptions, ParsesEveryOption) {
     EXPECT_FLOAT_EQ(o->blips[0].y, 0.75f);
     EXPECT_FLOAT_EQ(o->blips[1].vx, 0.5f);
     EXPECT_EQ(o->chatLog, "C:\\chat.log");
+    EXPECT_EQ(o->lineFile, "L.txt");
     EXPECT_TRUE(o->lit);
     EXPECT_TRUE(o->quad);
     EXPECT_EQ(o->load, 12);

@@ -90,6 +90,14 @@ TEST(ChatCapture, EditingAndResetsOfTheCapturedLine) {
              h.Release(kVkScrollLock);
          },
          "de"},
+        {"during the macros' lock-out a function key is a macro's channel key",
+         [](ChatHarness& h) {
+             h.Pilot("abc");
+             h.macroLockOut = true;
+             h.Tap(kVkF5);
+             EXPECT_FALSE(h.chat.F5Pending);
+         },
+         "abc"},
         {"keys without a character add nothing",
          [](ChatHarness& h) {
              h.Tap(kVkInsert);

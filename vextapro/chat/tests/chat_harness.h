@@ -60,6 +60,7 @@ struct ChatHarness : CoreHarness {
     std::vector<std::string> calls; // the host calls, in order: "name" or "name(argument)"
     DflrReference reference;        // the menu's reference as the host keeps it
     bool selvanePending = false;
+    bool macroLockOut = false; // the macros' lock-out after a macro was typed
     ChatInterpreter chat{core, {.keyTranslation = layout}, Host()};
 
     ChatHarness() {
@@ -101,6 +102,7 @@ struct ChatHarness : CoreHarness {
                 .getMarket = record("getMarket"),
                 .getRoid = record("getRoid"),
                 .useBuiltInCommandList = recordFlag("useBuiltInCommandList"),
+                .functionKeysLockedOut = [this] { return macroLockOut; },
                 .showWebPage = [this](const std::string& a) { calls.push_back("showWebPage(" + a + ")"); },
                 .channelF5Active = record("channelF5Active"),
                 .showTimeString = recordFlag("showTimeString"),

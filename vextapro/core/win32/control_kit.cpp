@@ -434,6 +434,18 @@ bool ControlKit::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESU
         result = it == names_.end() ? 0 : it->second;
         return true;
     }
+    if (message == WM_COMMAND || message == WM_NOTIFY) {
+        const int id = message == WM_COMMAND ? LOWORD(wParam)
+                                             : static_cast<int>(reinterpret_cast<NMHDR*>(lParam)->idFrom);
+        const int code =
+            message == WM_COMMAND ? HIWORD(wParam) : static_cast<int>(reinterpret_cast<NMHDR*>(lParam)->code);
+        const auto n = notifications_.find(id);
+        if (n != notifications_.end() && !(message == WM_COMMAND && code == BN_CLICKED)) {
+            const auto handler = n->second;
+            Guard([&] { handler(code); });
+            return true;
+        }
+    }
     if (message == WM_COMMAND) {
         if (HIWORD(wParam) == EN_CHANGE) {
             const auto edit = editChanges_.find(LOWORD(wParam));

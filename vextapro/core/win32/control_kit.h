@@ -73,6 +73,11 @@ public:
     // For a control a feature draws itself: what its command (BN_CLICKED) runs, and which native
     // window shows the model control (for the focus).
     void OnCommand(int id, std::function<void()> command) { commands_[id] = std::move(command); }
+    // The other notifications of a control a feature draws itself: a WM_COMMAND code other than
+    // a click (a combo box's CBN_...) or a WM_NOTIFY code (a list view's NM_DBLCLK).
+    void OnNotification(int id, std::function<void(int code)> handler) {
+        notifications_[id] = std::move(handler);
+    }
     void Bind(const Control& control, HWND hwnd) { controlWindows_[&control] = hwnd; }
     // A message to the main window that a feature handles (the hook library's key reports).
     void OnMessage(UINT message, std::function<void(WPARAM, LPARAM)> handler) {
@@ -133,6 +138,7 @@ private:
     int nextId_;
     std::map<std::string, int> names_;
     std::map<int, std::function<void()>> commands_;
+    std::map<int, std::function<void(int)>> notifications_;
     std::map<int, std::function<void(HWND)>> editChanges_; // EN_CHANGE of the spin edits
     std::map<int, std::function<void()>> editLeaves_;      // EN_KILLFOCUS of the spin edits
     std::map<UINT, std::function<void(WPARAM, LPARAM)>> messages_;

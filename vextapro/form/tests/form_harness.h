@@ -8,6 +8,7 @@
 #include "data/tests/data_fakes.h"
 #include "form/main_form.h"
 #include "hook/tests/hook_fakes.h"
+#include "macros/tests/macros_fakes.h"
 #include "overlay/tests/overlay_fakes.h"
 #include "scanner/tests/scanner_fakes.h"
 #include "setup/tests/setup_fakes.h"
@@ -75,6 +76,7 @@ struct FormHarness : CoreFakes {
     FakeScannerDialogs scannerDialogs;
     FakeDataFiles dataFiles;
     QueuedGuiThread gui;
+    RecordingMacroDialogs macroDialogs;
     std::unique_ptr<TForm1> form;
     // The settings file the form uses: the in-memory one unless a test sets another.
     ProfileStore* profile = &ini;
@@ -95,7 +97,8 @@ struct FormHarness : CoreFakes {
             .downloads = {.http = http, .window = conversionWindow, .files = dataFileWriter},
             .market = {.http = http},
             .scanner = {.screen = screen, .sound = alarm, .dialogs = scannerDialogs},
-            .data = {.files = dataFiles, .gui = gui}};
+            .data = {.files = dataFiles, .gui = gui},
+            .macroDialogs = macroDialogs};
         form = std::make_unique<TForm1>(services, view, ProgramInfo{exePath, version});
         view.form = form.get();
         form->FormCreate();

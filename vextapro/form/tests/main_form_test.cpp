@@ -177,6 +177,7 @@ struct AutoStart : ::testing::Test {
 
 TEST_F(AutoStart, StartsTheGameAfterTheAddOnPassWithItsDirectoryAsWorkingDirectory) {
     h.ini.Set("Setup", "LogEnabled", "1");
+    h.ini.Set("Commands", "CmdList", "/cargo;"); // or the start logs that there are none
     TForm1& f = h.Start();
     EXPECT_TRUE(f.Setup.chkAutoStartSL.Checked());
     EXPECT_TRUE(f.Setup.SLAutoStart1.Checked());

@@ -13,6 +13,7 @@
 #include "market/win32/market_win.h"
 #include "overlay/win32/console_tab.h"
 #include "scanner/win32/scanner_tab.h"
+#include "macros/win32/macros_win.h"
 #include "setup/win32/setup_win.h"
 
 #include <commctrl.h>
@@ -149,6 +150,8 @@ void MainWindow::BuildControls(GdiConsoleCanvas& consolePicture) {
     BuildAddOnControls(kit, f.AddOns);
     BuildScannerTab(kit, f.Scanner);
     BuildFilesTab(kit, f.Data);
+    BuildMacroTab(kit, f.Macros);
+    BuildCmdListTab(kit, f.Commands);
 
     // Status bar: two panels of 300, the second (the status text) centred.
     status_ = CreateWindowExA(0, STATUSCLASSNAMEA, "", WS_CHILD | WS_VISIBLE, 0, 0, 0, 0, hwnd_, nullptr,

@@ -49,6 +49,8 @@ public:
     virtual void SetFontColor(ConsoleColor color) = 0;
     // Draws a text with its top-left at (x, y), without background, clipped to `clip`.
     virtual void TextRect(const PixelRect& clip, int x, int y, std::string_view text) = 0;
+    // The height of a line of text in the current font, in pixels (ascent and descent).
+    virtual int TextHeight() const = 0;
 
     // The picture's bitmap, free to be handed over (selected into no device context).
     virtual BitmapHandle Handle() = 0;

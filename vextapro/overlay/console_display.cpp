@@ -1,5 +1,6 @@
 #include "console_display.h"
 
+#include <cstddef>
 #include <string>
 #include <utility>
 
@@ -29,11 +30,21 @@ std::string ConsoleDisplay::ConsoleLineText(int index) const {
     return entry.empty() ? entry : entry.substr(1);
 }
 
-void ConsoleDisplay::SizeConsolePicture(const ConsoleLook& look) {
+void ConsoleDisplay::SizeConsolePicture(const ConsoleLook& look, bool whole) {
     comms_.ZEPHCSetConsoleMode(1, kNoTrace); // the overlay always takes the 512-pixel source
-    DrawConsoleBackground(canvas_, look.wide, look.font);
+    if (whole)
+        DrawConsoleBackground(canvas_, look.wide, look.font);
     comms_.ZEPHCSetConsolePosition(look.positionX, look.positionY);
     comms_.ZEPHCSetColorValue(Opacity, 255, 255, 255);
+}
+
+void ConsoleDisplay::DrawChangedTexts(const ConsoleTexts& texts, bool wide) {
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        if (texts[i] == drawn_->texts[i])
+            continue;
+        RestoreConsoleBackground(canvas_, wide, texts[i].top, texts[i].top + kConsoleRowHeight);
+        DrawConsoleText(canvas_, texts[i], wide);
+    }
 }
 
 void ConsoleDisplay::RedrawConsole() {
@@ -42,8 +53,18 @@ void ConsoleDisplay::RedrawConsole() {
         RefreshPending = false;
     }
     const ConsoleLook look = host_.look();
-    SizeConsolePicture(look);
-    DrawConsolePage(canvas_, Page, look);
+    ConsoleTexts texts = ComposeConsoleTexts(Page, look);
+    // Only while every text stays within its band can one be redrawn without touching the others.
+    const bool inPlace = drawn_ && drawn_->wide == look.wide && drawn_->font == look.font &&
+                         canvas_.TextHeight() <= kConsoleRowHeight;
+    if (!inPlace)
+        drawn_.reset(); // a drawing cut short leaves no record behind
+    SizeConsolePicture(look, !inPlace);
+    if (inPlace)
+        DrawChangedTexts(texts, look.wide);
+    else
+        DrawConsoleTexts(canvas_, texts, look.wide);
+    drawn_ = Drawn{look.wide, look.font, std::move(texts)};
     if (Shown)
         comms_.ZEPHCSetNewBitmap(canvas_.Handle());
     if (PictureChanged)
@@ -74,12 +95,14 @@ void ConsoleDisplay::HideConsole() {
 }
 
 void ConsoleDisplay::LoadConsoleBackground(const std::string& path, const std::string& versionText) {
+    drawn_.reset();
     canvas_.LoadBackground(path);
     comms_.ZEPHCSetVextaVersion(versionText);
     comms_.ZEPHCChannelF5Active();
 }
 
 void ConsoleDisplay::SendConsolePicture() {
+    drawn_.reset(); // someone else drew the picture
     comms_.ZEPHCSetConsoleMode(1);
     if (Shown) {
         comms_.ZEPHCSetNewBitmap(canvas_.Handle());

@@ -13,6 +13,7 @@
 #include "core/key_typing.h"
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -63,22 +64,42 @@ public:
     // Loads the background from `path` (VpError when it cannot be read) and publishes the
     // program's version text and the F5 channel request.
     void LoadConsoleBackground(const std::string& path, const std::string& versionText);
-    void FreeBackground() { canvas_.FreeBackground(); }
+    void FreeBackground() {
+        drawn_.reset();
+        canvas_.FreeBackground();
+    }
     // Hands over a picture someone else drew into the canvas (the web page).
     void SendConsolePicture() override;
     // Makes the game redraw its docked screens: two Escapes, or Alt+Enter; only while docked.
     void RefreshGameScreen() override;
 
-    ConsoleCanvas& Canvas() { return canvas_; }
+    // The canvas, for drawing a picture of one's own (then handed over with SendConsolePicture):
+    // the next redraw starts from the background again.
+    ConsoleCanvas& Canvas() {
+        drawn_.reset();
+        return canvas_;
+    }
 
 private:
-    void SizeConsolePicture(const ConsoleLook& look);
+    // What the picture holds since the last redraw: a redraw with the same width and font only
+    // draws the texts that changed, each on its band of background (a list move changes two rows,
+    // and the status line on some pages).
+    struct Drawn {
+        bool wide = false;
+        ConsoleFont font;
+        ConsoleTexts texts;
+    };
+
+    // `whole`: the background is drawn anew; otherwise the picture keeps what it holds.
+    void SizeConsolePicture(const ConsoleLook& look, bool whole);
+    void DrawChangedTexts(const ConsoleTexts& texts, bool wide);
 
     OverlayComms& comms_;
     ConsoleCanvas& canvas_;
     KeyTyper& typer_;
     int& lastOpeningSpeed_;
     ConsoleHost host_;
+    std::optional<Drawn> drawn_;
 };
 
 } // namespace vp

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -223,6 +224,96 @@ TEST_F(Shown, APictureDrawnElsewhereIsHandedOverWhileShownAndMarksARefresh) {
     f->Overlay.Console.SendConsolePicture();
     EXPECT_EQ(h.overlay.calls, (std::vector<std::string>{"SetConsoleMode(1)", "SetNewBitmap"}));
     EXPECT_TRUE(f->Overlay.Console.RefreshPending);
+}
+
+// After a first whole picture, each change redraws either only the bands of the texts it changed
+// (background first, then the text) or, when the picture may hold anything else, the whole.
+TEST_F(Shown, ARedrawDrawsOnlyTheTextsThatChangedOnTheirBandsOfBackground) {
+    constexpr int kWhole = -1;
+    struct Case {
+        const char* name;
+        std::function<void(OverlayClient&, OverlayHarness&)> change;
+        std::vector<int> tops; // the tops redrawn, or {kWhole}
+    };
+    const std::vector<Case> cases = {
+        {"a list move", [](OverlayClient& o, auto&) { o.Console.SetConsoleSelection(3); }, {66, 79}},
+        {"a list move and a new status line",
+         [](OverlayClient& o, auto&) {
+             o.Console.SetConsoleStatusLine(" (DFLR 5.0k)");
+             o.Console.SetConsoleSelection(1);
+         },
+         {3, 53, 66}},
+        {"nothing changed", [](OverlayClient& o, auto&) { o.RedrawConsole(); }, {}},
+        {"the window scrolls",
+         [](OverlayClient& o, auto&) { o.Console.SetConsoleSelection(8); },
+         {40, 53, 66, 79, 92, 105, 118, 131, 144, 157, 170, 183, 196, 209, 222}},
+        {"the wide console", [](OverlayClient& o, auto&) { o.cbWideConsole.SetChecked(true); }, {kWhole}},
+        {"another font",
+         [](OverlayClient& o, auto&) {
+             o.ConsoleTextFont = {"Courier New", 9, false, false};
+             o.Console.SetConsoleSelection(3);
+         },
+         {kWhole}},
+        {"a font taller than a row",
+         [](OverlayClient& o, OverlayHarness& h) {
+             h.canvas.textHeight = 14;
+             o.Console.SetConsoleSelection(3);
+         },
+         {kWhole}},
+        {"a picture drawn elsewhere",
+         [](OverlayClient& o, auto&) {
+             o.Console.Canvas().FillRect({0, 0, 513, 257}, 0);
+             o.Console.SendConsolePicture();
+             o.Console.SetConsoleSelection(3);
+         },
+         {kWhole}},
+        {"a new background", [](OverlayClient& o, auto&) { o.btnConsoleBMP.Click(); }, {kWhole}},
+    };
+    for (const Case& c : cases) {
+        OverlayHarness h;
+        OverlayClient& o = h.Start().Overlay;
+        o.Console.Page.SizeForLines(20);
+        for (int i = 0; i < 20; ++i)
+            o.Console.Page.AddConsoleLine("line " + std::to_string(i), i == 4 ? kLineMarked : kLineNormal);
+        o.Console.SetConsoleStatusLine(" (DFLR ---)");
+        o.Console.SetConsoleTitle("Bench Sector");
+        o.ShowConsole();
+        o.Console.SetConsoleSelection(2);
+        h.canvas.texts.clear();
+        h.canvas.copies.clear();
+        h.overlay.calls.clear();
+        c.change(o, h);
+
+        std::vector<int> tops;
+        for (const auto& t : h.canvas.texts)
+            tops.push_back(t.y);
+        const bool whole = !h.canvas.copies.empty() && h.canvas.copies[0].source == PixelRect{0, 0, 128, 256};
+        if (c.tops == std::vector<int>{kWhole}) {
+            EXPECT_TRUE(whole) << c.name;
+            EXPECT_EQ(tops.size(), 2u + 15u) << c.name;
+            continue;
+        }
+        EXPECT_FALSE(whole) << c.name;
+        EXPECT_EQ(tops, c.tops) << c.name;
+        // Each band: the background's two halves of the normal console, rows [top, top + 13).
+        ASSERT_EQ(h.canvas.copies.size(), 2 * c.tops.size()) << c.name;
+        for (std::size_t i = 0; i < c.tops.size(); ++i) {
+            const int top = c.tops[i];
+            EXPECT_EQ(h.canvas.copies[2 * i].dest, (PixelRect{0, top, 128, top + 13})) << c.name;
+            EXPECT_EQ(h.canvas.copies[2 * i + 1].source, (PixelRect{128, top, 256, top + 13})) << c.name;
+        }
+        // The page as it is now: each redrawn row in its colour, and the picture handed over.
+        for (const auto& t : h.canvas.texts) {
+            const int line = (t.y - 40) / 13 + o.Console.Page.FirstVisibleLine;
+            if (t.y >= 40) {
+                EXPECT_EQ(t.color, line == o.Console.Page.SelectedLine ? 0x00FFFFu
+                                   : line == 4                         ? 0x0000FFu
+                                                                       : 0xFFFFFFu)
+                    << c.name << " " << t.text;
+            }
+        }
+        EXPECT_EQ(h.overlay.CallsOf("SetNewBitmap").size(), 1u) << c.name;
+    }
 }
 
 TEST(ConsoleTab, SaveConsoleSettingsWritesItsKeysInOrder) {

@@ -117,13 +117,14 @@ public:
     void TextRect(const PixelRect& clip, int x, int y, std::string_view text) override {
         texts.push_back({clip, x, y, color, std::string(text)});
     }
+    int TextHeight() const override { return textHeight; }
     BitmapHandle Handle() override { return &width; }
 
-    // The text drawn at row y, if any.
+    // The text drawn last at row y, if any.
     const Text* At(int y) const {
-        for (const auto& t : texts)
-            if (t.y == y)
-                return &t;
+        for (auto t = texts.rbegin(); t != texts.rend(); ++t)
+            if (t->y == y)
+                return &*t;
         return nullptr;
     }
 
@@ -132,6 +133,7 @@ public:
     int width = 0, height = 0;
     ConsoleFont font;
     ConsoleColor color = 0;
+    int textHeight = 12;
     std::vector<Text> texts;
     std::vector<Copy> copies;
     std::vector<Fill> fills;

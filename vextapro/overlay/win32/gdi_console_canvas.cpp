@@ -75,7 +75,9 @@ LOGFONTA ConsoleLogFont(const ConsoleFont& font) {
     return log;
 }
 
-GdiConsoleCanvas::GdiConsoleCanvas() : dc_(CreateCompatibleDC(nullptr)) {}
+GdiConsoleCanvas::GdiConsoleCanvas() : dc_(CreateCompatibleDC(nullptr)) {
+    MeasureFont();
+}
 
 GdiConsoleCanvas::~GdiConsoleCanvas() {
     Deselect();
@@ -182,6 +184,13 @@ void GdiConsoleCanvas::SetFont(const ConsoleFont& font) {
     font_ = made;
     fontSpec_ = font;
     oldFont_ = SelectObject(dc_, font_);
+    MeasureFont();
+}
+
+void GdiConsoleCanvas::MeasureFont() {
+    TEXTMETRICA metrics{};
+    // Unknown is as high as the picture: nobody relies on a line's band then.
+    textHeight_ = dc_ && GetTextMetricsA(dc_, &metrics) ? static_cast<int>(metrics.tmHeight) : 1 << 16;
 }
 
 void GdiConsoleCanvas::SetFontColor(ConsoleColor color) {

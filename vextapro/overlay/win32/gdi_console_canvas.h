@@ -29,6 +29,7 @@ public:
     void SetFont(const ConsoleFont& font) override;
     void SetFontColor(ConsoleColor color) override;
     void TextRect(const PixelRect& clip, int x, int y, std::string_view text) override;
+    int TextHeight() const override { return textHeight_; }
     BitmapHandle Handle() override;
 
     // Draws the picture stretched into `dest` of `target` (the Console tab's preview); before the
@@ -41,6 +42,7 @@ private:
     // The memory context with the picture selected; null when there is no picture.
     HDC Select();
     void Deselect();
+    void MeasureFont();
 
     HDC dc_ = nullptr;
     HBITMAP bitmap_ = nullptr;
@@ -50,6 +52,7 @@ private:
     HGDIOBJ oldFont_ = nullptr;
     ConsoleFont fontSpec_;
     ConsoleColor textColor_ = 0;
+    int textHeight_ = 0;
     int width_ = 0, height_ = 0;
 };
 

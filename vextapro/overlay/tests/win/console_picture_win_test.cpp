@@ -2,6 +2,9 @@
 // the normal and the wide console, the key-colour areas, the colours of the lines and the clip
 // rectangle; and the background file's errors.
 #include "overlay/console_compose.h"
+#include "overlay/console_display.h"
+#include "overlay/tests/overlay_fakes.h"
+#include "core/tests/core_fakes.h"
 #include "overlay/win32/gdi_console_canvas.h"
 #include "core/tests/win/temp_dir.h"
 
@@ -13,6 +16,7 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -153,6 +157,66 @@ TEST_F(Picture, LinesTakeTheirColoursAndTextStaysInsideTheClipRectangle) {
             EXPECT_EQ(p.Count(c, 0, 0, 513, 6), 0) << wide; // the status line's top rows
             EXPECT_EQ(p.Count(c, 0, 0, 6, 257), 0) << wide;
             EXPECT_EQ(p.Count(c, 0, 249, 513, 257), 0) << wide;
+        }
+    }
+}
+
+// The console redraws only the texts a change touched, each on its band of background: after any
+// run of changes its picture is, pixel for pixel, the whole picture of the same page.
+TEST_F(Picture, ARedrawOfTheChangedTextsGivesTheWholePicturePixelForPixel) {
+    testing::FakeOverlayLink link;
+    testing::FakeDebugOutput output;
+    bool debugOff = true;
+    OverlayComms comms(link, DebugTrace{output, debugOff});
+    testing::FakeKeyOutput keys;
+    KeyTyper typer(keys, [](unsigned) {});
+    int lastSpeed = 0;
+    ConsoleDisplay console(
+        comms, canvas, typer, lastSpeed,
+        ConsoleHost{.look = [this] { return look; }, .delay = {}, .setConsoleShownFlag = {}});
+    ConsolePage& shown = console.Page;
+    shown.SizeForLines(30);
+    for (int i = 0; i < 30; ++i) // descenders reach a row's last pixel lines
+        shown.AddConsoleLine("Waypoint " + std::to_string(i) + " gjpqy",
+                             i % 5 == 4 ? kLineMarked : kLineNormal);
+    shown.StatusLine = " (DFLR ---)";
+    shown.Title = "Bench Sector";
+    const std::function<void()> changes[] = {
+        [&] { console.SetConsoleSelection(1); },
+        [&] { console.SetConsoleSelection(2); },
+        [&] {
+            console.SetConsoleStatusLine(" (DFLR 1234.5k)");
+            console.SetConsoleSelection(4);
+        },
+        [&] {
+            console.SetConsoleStatusLine("");
+            console.SetConsoleSelection(3);
+        },
+        [&] { console.SetConsoleSelection(9); }, // the window scrolls
+        [&] {
+            console.Page.Title = "Another Title"; // <windows.h> renames SetConsoleTitle
+            console.SetConsoleSelection(8);
+        },
+    };
+    for (const bool wide : {false, true}) {
+        look.wide = wide;
+        console.Page.SelectedLine = 0;
+        console.Page.FirstVisibleLine = 0;
+        console.RedrawConsole();
+        // The font keeps within a row: the console takes the band-by-band way.
+        ASSERT_LE(canvas.TextHeight(), kConsoleRowHeight);
+        for (std::size_t n = 0; n < std::size(changes); ++n) {
+            changes[n]();
+            GdiConsoleCanvas whole;
+            whole.LoadBackground(BackgroundFile(dir));
+            DrawConsoleBackground(whole, wide, look.font);
+            DrawConsolePage(whole, console.Page, look);
+            const Pixels expected(whole), got(canvas);
+            int differing = 0;
+            for (int y = 0; y < kPictureHeight; ++y)
+                for (int x = 0; x < kPictureWidth; ++x)
+                    differing += got.At(x, y) != expected.At(x, y) ? 1 : 0;
+            EXPECT_EQ(differing, 0) << "wide " << wide << ", change " << n;
         }
     }
 }

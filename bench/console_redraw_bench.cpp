@@ -1,7 +1,7 @@
 // The console picture of a list move on an items page of 200 lines, timed inside one process with
 // the real pieces: the GDI console picture, the background crest.bmp and zephcomms.dll. Prints the
-// medians of the whole redraw with its hand-over, of the composition alone and of the hand-over
-// alone, for a list move within the window, one that scrolls it and a full redraw of the page.
+// medians of the redraw with its hand-over for a list move within the window (two rows redrawn),
+// one that scrolls it (every row) and the whole page drawn afresh, and of the hand-over alone.
 //   console_redraw_bench <folder with zephcomms.dll> <crest.bmp> [rounds]
 #include "overlay/console_display.h"
 #include "overlay/win32/gdi_console_canvas.h"
@@ -86,7 +86,7 @@ int main(int argc, char** argv) {
     const double scrolling = Median([&](int r) { console.SetConsoleSelection(8 + r % 150); }, rounds);
     const double full = Median(
         [&](int r) {
-            console.Page.SelectedLine = -1; // nothing kept: the page as shown for the first time
+            console.Canvas(); // as after a picture drawn elsewhere: the whole page is drawn
             console.SetConsoleSelection(r % 2);
         },
         rounds);

@@ -1,13 +1,13 @@
 // Times the tray program's handling of the hook library's key message (0x1400) up to the new
 // console picture in the control block, from outside, as the hook library reaches it:
-//   hook_latency <window title> <rounds>            the console shown (a full redraw)
+//   hook_latency <window title> <rounds>            the console shown
 //   hook_latency <window title> <rounds> listmove   a list move on the page the console shows
 // Each round of the first posts the Toggle Display key (Insert) with the console hidden and
 // waits, polling, until NewBitmap is set in "zeph1mmf" (the picture composed, packed and copied);
 // then hides the console again. Beside it, the cost of the message alone: a key that no function
 // uses, sent and answered. The second shows the console once, then each round posts Down List and
-// waits for the new picture; beside it, the same page shown again (hidden and shown: its full
-// redraw), one in eight rounds. Prints the medians and spreads in milliseconds.
+// waits for the new picture, and times the message alone beside it. Prints the medians and
+// spreads in milliseconds.
 #include "common/hook_protocol.h"
 #include "common/shared_layout.h"
 #include "win/named_view.h"
@@ -74,31 +74,35 @@ double PostKey(HWND window, NamedView& control, WPARAM key, bool wait) {
     return took;
 }
 
+// The time a key message takes to be sent and answered when no function uses the key.
+double MessageAlone(HWND window) {
+    DWORD_PTR ignored = 0;
+    const double sent = Now();
+    SendMessageTimeoutA(window, kHookKeyMessage, kUnusedKey, 0, SMTO_NORMAL, 5000, &ignored);
+    const double took = Now() - sent;
+    SendMessageTimeoutA(window, kHookKeyMessage, kUnusedKey, kReleased, SMTO_NORMAL, 5000, &ignored);
+    return took;
+}
+
 int ListMoves(HWND window, NamedView& control, int rounds) {
     if (PostKey(window, control, kInsert, true) < 0)
         return 4;
-    std::vector<double> move, full;
+    std::vector<double> move, message;
     for (int r = 0; r < rounds; ++r) {
         const double took = PostKey(window, control, kDown, true);
         if (took < 0)
             return 4;
         move.push_back(took);
-        if (r % 8 == 7) { // the same page, hidden and shown again
-            PostKey(window, control, kInsert, false);
-            if (WaitFor(control, kVisible, 0, Now()) < 0)
-                return 4;
-            const double shown = PostKey(window, control, kInsert, true);
-            if (shown < 0)
-                return 4;
-            full.push_back(shown);
-        }
-        Sleep(5);
+        Sleep(2);
+        message.push_back(MessageAlone(window));
+        Sleep(3);
     }
     Print("hook message -> NewBitmap (list move):", move);
-    Print("hook message -> NewBitmap (same page shown, full):", full);
+    Print("hook message alone (an unused key, sent and answered):", message);
     std::sort(move.begin(), move.end());
-    std::sort(full.begin(), full.end());
-    std::printf("list move / full redraw (medians): %.2f\n", move[move.size() / 2] / full[full.size() / 2]);
+    std::sort(message.begin(), message.end());
+    std::printf("list move beyond the message alone (medians): %.3f ms\n",
+                move[move.size() / 2] - message[message.size() / 2]);
     return 0;
 }
 
@@ -133,14 +137,10 @@ int main(int argc, char** argv) {
         if (WaitFor(control, kVisible, 0, Now()) < 0)
             return 4;
 
-        DWORD_PTR ignored = 0;
-        const double sent = Now();
-        SendMessageTimeoutA(window, kHookKeyMessage, kUnusedKey, 0, SMTO_NORMAL, 5000, &ignored);
-        message.push_back(Now() - sent);
-        SendMessageTimeoutA(window, kHookKeyMessage, kUnusedKey, kReleased, SMTO_NORMAL, 5000, &ignored);
+        message.push_back(MessageAlone(window));
         Sleep(20);
     }
-    Print("hook message -> NewBitmap (show, full redraw):", show);
+    Print("hook message -> NewBitmap (show):", show);
     Print("hook message alone (an unused key, sent and answered):", message);
     return 0;
 }

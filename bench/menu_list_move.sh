@@ -3,9 +3,10 @@
 # console picture: vextapro.exe runs (with zephcomms.dll and SelHook.dll beside it, no game) with a
 # Roid Position List of one section of 200 positions; the console is walked down to its items
 # page (Insert, Right x3), and hook_latency.exe posts Down List as the hook library does, timing
-# until NewBitmap is set in the control block, with the full redraw of the same page (hidden and
-# shown) measured beside it; then console_redraw_bench times the same picture's redraw and
-# hand-over inside one process. Target: a list move at most 0.6 ms median.
+# until NewBitmap is set in the control block, with the key message alone (a key no function
+# uses, sent and answered) measured beside it; then console_redraw_bench times the same picture's
+# redraw and hand-over inside one process (two rows, every row, the whole picture). Target: a
+# list move at most 0.6 ms median.
 # Run through scripts/bench (it builds win64 and starts Xvfb and Wine).
 set -u
 . "$(dirname "$0")/../scripts/lib.sh"

@@ -14,7 +14,7 @@ using testing::FormHarness;
 
 constexpr std::uint32_t kExt = hook::kFlagExtended;
 constexpr std::uint32_t kUp = hook::kFlagReleased;
-constexpr int kInsert = 45, kRight = 39, kDown = 40, kShift = 16;
+constexpr int kInsert = 45, kLeft = 37, kRight = 39, kDown = 40, kShift = 16;
 
 struct MenuInTheProgram : ::testing::Test {
     FormHarness h;
@@ -125,6 +125,39 @@ TEST_F(MenuInTheProgram, TheMarketTheAddOnsAndTheRadarOptionsFillTheirModes) {
     Key(kDown); // the game's Down List goes to the add-on
     EXPECT_EQ(f.Menu.Level, 2);
     EXPECT_EQ(h.addOns.ReadInterfaceValue("Cursor"), "DownList");
+}
+
+TEST_F(MenuInTheProgram, TheWebModeListsTheUrlsAndDrawsTheChosenPageIntoThePicture) {
+    h.urlFiles.files["C:\\Vexta\\VXTP_URL.dat"] = "Fixture\r\nhttp://site.test/page.html\r\n";
+    h.http.Serve("http://site.test/page.html", "<h1>Beacon</h1><p>text</p>");
+    TForm1& f = h.Start();
+    h.gui.RunPosted();
+    Key(kInsert);
+    for (int i = 0; i < kModeWeb; ++i)
+        Key(kDown);
+    Key(kRight);
+    EXPECT_EQ(f.Overlay.Console.Page.Title, kUrlListTitle);
+    Key(kRight); // the page loads: the spinner on its line
+    EXPECT_TRUE(f.Menu.BrowserPageShown);
+    EXPECT_EQ(f.Overlay.Console.ConsoleLineText(0), "/ Fixture");
+    const int pictures = static_cast<int>(h.overlay.bitmaps.size());
+    h.background.Settle();
+    EXPECT_EQ(static_cast<int>(h.overlay.bitmaps.size()), pictures + 1) << "the page went to the game";
+    std::string drawn;
+    for (const auto& t : h.canvas.texts)
+        drawn += t.text;
+    EXPECT_EQ(drawn, "Beacontext");
+    EXPECT_EQ(h.canvas.font.name, "Courier New");
+    EXPECT_EQ(h.canvas.width, kPictureWidth);
+
+    Key(kShift, 0);
+    Key(kRight); // Shift + Down Level: sideways (nothing to scroll) and drawn again
+    Key(kShift, kUp);
+    EXPECT_EQ(static_cast<int>(h.overlay.bitmaps.size()), pictures + 2);
+    Key(kLeft); // back to the list, the background restored
+    EXPECT_FALSE(f.Menu.BrowserPageShown);
+    EXPECT_EQ(f.Overlay.Console.Page.Title, kUrlListTitle);
+    EXPECT_EQ(f.Overlay.Console.ConsoleLineText(0), "  Fixture");
 }
 
 } // namespace

@@ -14,6 +14,7 @@
 #include "overlay/win32/console_tab.h"
 #include "scanner/win32/scanner_tab.h"
 #include "setup/win32/setup_win.h"
+#include "web/win32/web_win.h"
 
 #include <commctrl.h>
 #include <shellapi.h>
@@ -149,6 +150,7 @@ void MainWindow::BuildControls(GdiConsoleCanvas& consolePicture) {
     BuildAddOnControls(kit, f.AddOns);
     BuildScannerTab(kit, f.Scanner);
     BuildFilesTab(kit, f.Data);
+    BuildWebTab(kit, f.Web);
 
     // Status bar: two panels of 300, the second (the status text) centred.
     status_ = CreateWindowExA(0, STATUSCLASSNAMEA, "", WS_CHILD | WS_VISIBLE, 0, 0, 0, 0, hwnd_, nullptr,

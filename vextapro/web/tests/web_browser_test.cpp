@@ -5,6 +5,7 @@
 
 #include "core/tests/core_fakes.h"
 #include "fake_http_get.h"
+#include "web/tests/web_fakes.h"
 
 #include <gtest/gtest.h>
 
@@ -16,41 +17,10 @@ namespace vp {
 namespace {
 
 using testing::FakeHttpGet;
+using testing::MemoryUrlFiles;
+using testing::ScriptedUrlDialogs;
 
 constexpr char kUrlFile[] = "C:\\Vexta\\VXTP_URL.dat";
-
-struct MemoryUrlFiles : UrlFileStore {
-    std::optional<std::string> Read(const std::string& path) override {
-        const auto f = files.find(path);
-        return f == files.end() ? std::nullopt : std::optional<std::string>(f->second);
-    }
-    std::string Replace(const std::string& path, const std::string& text) override {
-        if (refuse)
-            return "Access is denied.";
-        files[path] = text;
-        ++writes;
-        return {};
-    }
-    std::map<std::string, std::string> files;
-    bool refuse = false;
-    int writes = 0;
-};
-
-// The dialog as the pilot works it: each step gets the model, types into the edit or presses a
-// button; what it showed is kept.
-struct ScriptedDialogs : UrlDialogs {
-    void ShowDefineUrl(TfrmURLcfg& d) override {
-        captions.push_back(d.Caption);
-        for (const auto& step : script) {
-            if (d.Closed)
-                break;
-            shown.push_back(d.lblURLName + "|" + d.edtURL);
-            step(d);
-        }
-    }
-    std::vector<std::function<void(TfrmURLcfg&)>> script;
-    std::vector<std::string> captions, shown;
-};
 
 std::function<void(TfrmURLcfg&)> TypeAndOk(std::string text) {
     return [text](TfrmURLcfg& d) {
@@ -71,7 +41,7 @@ struct PictureRecorder : PagePainter {
 
 struct WebHarness : testing::CoreHarness {
     FakeHttpGet http;
-    ScriptedDialogs dialogs;
+    ScriptedUrlDialogs dialogs;
     MemoryUrlFiles urlFiles;
     testing::FakeConsolePages console;
     ProxyConfig proxy{"proxy.test", 8080};

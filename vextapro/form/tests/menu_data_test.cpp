@@ -140,20 +140,31 @@ TEST_F(MenuInTheProgram, TheWebModeListsTheUrlsAndDrawsTheChosenPageIntoThePictu
     Key(kRight); // the page loads: the spinner on its line
     EXPECT_TRUE(f.Menu.BrowserPageShown);
     EXPECT_EQ(f.Overlay.Console.ConsoleLineText(0), "/ Fixture");
-    const int pictures = static_cast<int>(h.overlay.bitmaps.size());
+    const auto drawn = [this] {
+        std::string text;
+        for (const auto& t : h.canvas.texts)
+            text += t.text;
+        return text;
+    };
+    const std::size_t pictures = h.overlay.bitmaps.size();
     h.background.Settle();
-    EXPECT_EQ(static_cast<int>(h.overlay.bitmaps.size()), pictures + 1) << "the page went to the game";
-    std::string drawn;
-    for (const auto& t : h.canvas.texts)
-        drawn += t.text;
-    EXPECT_EQ(drawn, "Beacontext");
+    EXPECT_EQ(h.overlay.bitmaps.size(), pictures + 1) << "the page went to the game";
+    EXPECT_EQ(drawn(), "Beacontext");
     EXPECT_EQ(h.canvas.font.name, "Courier New");
     EXPECT_EQ(h.canvas.width, kPictureWidth);
 
-    Key(kShift, 0);
-    Key(kRight); // Shift + Down Level: sideways (nothing to scroll) and drawn again
-    Key(kShift, kUp);
-    EXPECT_EQ(static_cast<int>(h.overlay.bitmaps.size()), pictures + 2);
+    // Down List scrolls the page, Shift + Down Level moves it sideways: each draws the page again.
+    h.canvas.texts.clear();
+    Key(kDown);
+    EXPECT_EQ(drawn(), "Beacontext");
+    EXPECT_EQ(h.overlay.bitmaps.size(), pictures + 2);
+    h.canvas.texts.clear();
+    h.form->Hook.OnHookKey(testing::HookKey(kShift, 0));
+    Key(kRight);
+    h.form->Hook.OnHookKey(testing::HookKey(kShift, kUp));
+    EXPECT_EQ(drawn(), "Beacontext");
+    EXPECT_EQ(h.overlay.bitmaps.size(), pictures + 3);
+    EXPECT_TRUE(f.Menu.BrowserPageShown);
     Key(kLeft); // back to the list, the background restored
     EXPECT_FALSE(f.Menu.BrowserPageShown);
     EXPECT_EQ(f.Overlay.Console.Page.Title, kUrlListTitle);

@@ -16,7 +16,7 @@ constexpr char kListHint[] =
     "Double click to add, edit or delete entries or Drag a link from your web browser and drop on the list.";
 
 UINT UrlFormat() {
-    static const UINT format = RegisterClipboardFormatA(CFSTR_SHELLURLA);
+    static const UINT format = RegisterClipboardFormatA("UniformResourceLocator");
     return format;
 }
 UINT WideUrlFormat() {
@@ -24,7 +24,7 @@ UINT WideUrlFormat() {
     return format;
 }
 UINT GroupDescriptorFormat() {
-    static const UINT format = RegisterClipboardFormatA(CFSTR_FILEDESCRIPTORA);
+    static const UINT format = RegisterClipboardFormatA("FileGroupDescriptor");
     return format;
 }
 

@@ -7,6 +7,11 @@
 #include "core/win32/dialogs.h"
 #include "web/web_browser.h"
 
+#include <windows.h>
+#include <ole2.h>
+
+#include <string>
+
 namespace vp::win32 {
 
 void BuildWebTab(ControlKit& kit, WebBrowser& web);

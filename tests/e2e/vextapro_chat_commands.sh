@@ -15,41 +15,9 @@ zeph_wait_byte $ZEPH_ACTIVE 1 10 || e2e_fail "the comms library did not announce
 e2e_start_game --still
 day_at_start=$(date +%y%m%d)
 
-# band_of <frame.bmp>: a digest of the band where the game draws its open chat line.
-band_of() {
-    python3 - "$1" <<'PY'
-import hashlib, struct, sys
-data = open(sys.argv[1], "rb").read()
-off, = struct.unpack_from("<I", data, 10)
-w, h, _, bpp = struct.unpack_from("<iiHH", data, 18)
-stride = (w * bpp + 31) // 32 * 4
-rows = [data[off + (h - 1 - y) * stride: off + (h - y) * stride] for y in range(484, 514)]
-print(hashlib.sha1(b"".join(rows)).hexdigest())
-PY
-}
-# band_now <name>: BAND := the band of the game's next frame (no subshell: the capture counts the
-# game's frames).
-band_now() {
-    game_capture "$1"
-    BAND=$(band_of "$E2E_DIR/$1.bmp")
-}
 band_now closed
 CLOSED=$BAND
 
-# reference_band <text>: REFERENCE := the band of the chat line on channel 5 holding the text,
-# typed by hand (once two frames in a row show the same open line); the line is closed unsent.
-reference_band() {
-    game_keys F5 $(xkeys "$1")
-    local last="" n
-    for n in $(seq 1 40); do
-        band_now reference
-        [ "$BAND" != "$CLOSED" ] && [ "$BAND" = "$last" ] && break
-        last=$BAND
-    done
-    [ "$BAND" != "$CLOSED" ] && [ "$BAND" = "$last" ] || e2e_fail "the typed line \"$1\" was not drawn steadily"
-    game_keys Escape
-    REFERENCE=$BAND
-}
 # wait_band <band> <what>: the game's frames until one shows that band (within 20 s).
 wait_band() {
     local limit=$(($(date +%s) + 20))
@@ -62,10 +30,10 @@ wait_band() {
 # dflr_answered <coordinates>: "//dflr" entered; vextapro types the answer into the chat line,
 # which the pilot sends once it shows.
 dflr_answered() {
-    reference_band "//dflr $1"
+    line_band "//dflr $1" # band_now, line_band: e2e_lib.sh
     game_keys F5 $(xkeys "//dflr") Return
     chat_wait "5 //dflr"
-    wait_band "$REFERENCE" "the chat line did not show the answer \"//dflr $1\""
+    wait_band "$LINE" "the chat line did not show the answer \"//dflr $1\""
     game_keys Return
     chat_wait "5 //dflr $1"
 }

@@ -24,6 +24,7 @@ expect_items() {
         sleep 0.1
     done
 }
+LAST_PRESS_MS=0
 # drag <index in the box> <target list>: the mouse drags that line of the available files onto
 # the list.
 drag() {
@@ -31,6 +32,10 @@ drag() {
     from=$(wintool itemat "$VEXTA_TITLE" lbDataFileDir "$1" | tr -d '\r') || e2e_fail "no line $1 in the box"
     to=$(wintool itemat "$VEXTA_TITLE" "$2" 0 | tr -d '\r') || e2e_fail "no list $2"
     set -- $from $to
+    # Two presses on one line within the double-click time are a double click, not a second drag.
+    local since=$(($(date +%s%N) / 1000000 - LAST_PRESS_MS))
+    [ "$since" -ge 600 ] || sleep "0.$(printf '%03d' $((600 - since)))"
+    LAST_PRESS_MS=$(($(date +%s%N) / 1000000))
     xdotool mousemove "$1" "$2" mousedown 1 mousemove $(($1 + 10)) $(($2 + 10)) mousemove $(($3 - 10)) "$4" \
         mousemove "$3" "$4" mouseup 1
 }

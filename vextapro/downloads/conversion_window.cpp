@@ -3,6 +3,7 @@
 #include "roid_check.h"
 
 #include "core/error.h"
+#include "core/http_on_worker.h"
 
 #include "common/replace_file.h"
 
@@ -58,17 +59,9 @@ void TfmVextaConv::FormShow() {
         [this, http, request](const WorkerJob& job) {
             if (job.StopRequested())
                 return;
-            HttpResult result = http->Get(request, [&job, this](long long received, long long total) {
-                if (job.StopRequested())
-                    return false;
-                if (received == 0)
-                    job.Post([this, total] { HTTP1WorkBegin(total); });
-                else
-                    job.Post([this, received] { HTTP1Work(received); });
-                return true;
-            });
-            if (result.ok)
-                job.Post([this] { HTTP1WorkEnd(); });
+            HttpResult result = GetOnWorker(
+                *http, request, job, [this](long long expected) { HTTP1WorkBegin(expected); },
+                [this](long long received) { HTTP1Work(received); }, [this] { HTTP1WorkEnd(); });
             auto raw = std::make_shared<std::string>(result.ok ? ReduceTo7Bits(std::move(result.body)) : "");
             job.Post([this, raw, error = result.error] {
                 raw_ = std::move(*raw);

@@ -1,5 +1,6 @@
 #include "market_feed.h"
 
+#include "core/http_on_worker.h"
 #include "core/settings.h"
 #include "core/virtual_keys.h"
 
@@ -116,17 +117,9 @@ void MarketFeed::StartDownload() {
         [this, http, request](const WorkerJob& job) {
             if (job.StopRequested())
                 return;
-            HttpResult result = http->Get(request, [&job, this](long long received, long long total) {
-                if (job.StopRequested())
-                    return false;
-                if (received == 0)
-                    job.Post([this, total] { HTTPWorkBegin(total); });
-                else
-                    job.Post([this, received] { HTTPWork(received); });
-                return true;
-            });
-            if (result.ok)
-                job.Post([this] { HTTPWorkEnd(); });
+            HttpResult result = GetOnWorker(
+                *http, request, job, [this](long long expected) { HTTPWorkBegin(expected); },
+                [this](long long received) { HTTPWork(received); }, [this] { HTTPWorkEnd(); });
             // The records: the body without its header (nothing when there is no more).
             auto records = std::make_shared<std::string>(
                 result.ok ? std::string(MarketRecords(ReduceTo7Bits(std::move(result.body)))) : "");

@@ -11,11 +11,12 @@ namespace {
 TEST(StarlaneOptions, ParsesEveryOption) {
     std::string error;
     // Every option, written as a player would type them (no value holds a space).
-    const std::string line = "--size 1024x768 --docked --frames 40 --capture-at 5 --capture-at 30 "
-                             "--out C:\\tmp\\shot --events T1 --warmup 3 --frame-times --reset-at 7 "
-                             "--borderless --pilot Elevenchars --channel SQAD --commands radar.txt "
-                             "--blip oct,0.25,0.75 --blip sol,0,1,0.5,0 --chat-log C:\\chat.log --line-file L.txt "
-                             "--lit --quad --load 12 --still";
+    const std::string line =
+        "--size 1024x768 --docked --frames 40 --capture-at 5 --capture-at 30 "
+        "--out C:\\tmp\\shot --events T1 --warmup 3 --frame-times --reset-at 7 "
+        "--borderless --pilot Elevenchars --channel SQAD --commands radar.txt "
+        "--blip oct,0.25,0.75 --blip sol,0,1,0.5,0 --chat-log C:\\chat.log --line-file L.txt "
+        "--lit --quad --load 12 --still";
     std::vector<std::string> args;
     for (std::size_t at = 0, end = 0; at < line.size(); at = end + 1) {
         end = std::min(line.find(' ', at), line.size());

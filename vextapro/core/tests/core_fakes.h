@@ -317,7 +317,7 @@ public:
         static const std::map<unsigned char, LayoutKey> others = {
             {' ', {32, false}},   {'/', {0xBF, false}}, {'.', {0xBE, false}}, {'-', {0xBD, false}},
             {'!', {'1', true}},   {'?', {0xBF, true}},  {'_', {0xBD, true}},  {',', {0xBC, false}},
-            {';', {0xBA, false}}, {':', {0xBA, true}}, {'(', {'9', true}}, {')', {'0', true}},
+            {';', {0xBA, false}}, {':', {0xBA, true}},  {'(', {'9', true}},   {')', {'0', true}},
         };
         const auto k = others.find(c);
         return k == others.end() ? std::nullopt : std::optional<LayoutKey>(k->second);

@@ -13,49 +13,8 @@
 
 namespace vp::testing {
 
-// The page as the console holds it after the page operations.
-class RecordingConsole : public ConsolePages {
-public:
-    struct Line {
-        std::string text;
-        unsigned char color;
-        bool operator==(const Line&) const = default;
-    };
-    void SizeConsoleLines(int lineCount) override { sized = lineCount; }
-    void ClearConsoleLines() override { lines.clear(); }
-    void AddConsoleLine(std::string_view text, unsigned char colorCode) override {
-        lines.push_back({std::string(text), colorCode});
-    }
-    void SetConsoleTitle(std::string_view text) override { title = text; }
-    void SetConsoleStatusLine(std::string_view text) override { status = text; }
-    void SetConsoleSelection(int index) override {
-        selection = index;
-        ++redraws;
-    }
-    int ConsoleLineCount() const override { return static_cast<int>(lines.size()); }
-    std::string ConsoleLineText(int) const override { return {}; }
-    void SetHorizontalOffset(int) override {}
-    void RedrawConsole() override { ++redraws; }
-    void ShowConsole() override { shown = true; }
-    void HideConsole() override { shown = false; }
-    bool ConsoleShown() const override { return shown; }
-    void SendConsolePicture() override {}
-    void RefreshGameScreen() override {}
-
-    std::vector<std::string> Texts() const {
-        std::vector<std::string> out;
-        for (const auto& l : lines)
-            out.push_back(l.text);
-        return out;
-    }
-
-    int sized = -1;
-    std::vector<Line> lines;
-    std::string title, status;
-    int selection = -1;
-    int redraws = 0;
-    bool shown = true;
-};
+// The page as the console holds it after the page operations: the core's recording console.
+using RecordingConsole = FakeConsolePages;
 
 inline constexpr char kInventoryUrl[] = "http://market.test/database/inventory/inventory.txt";
 

@@ -33,9 +33,10 @@ struct RealFileHarness : testing::CoreFakes {
     Core core{Services(file), view};
     NoDialogs dialogs;
     MacroKeys macros{core, dialogs, {}};
-    CommandList commands{core, {.clearBackspaceArmed = {}, .showMessage = [this](const std::string& text, const std::string&) {
-                             dialogs.messages.push_back(text);
-                         }}};
+    CommandList commands{
+        core, {.clearBackspaceArmed = {}, .showMessage = [this](const std::string& text, const std::string&) {
+                   dialogs.messages.push_back(text);
+               }}};
 };
 
 TEST(StoredTextWin, MacrosAndTheCommandListReadBackFromTheSystemsSettingsFile) {

@@ -126,6 +126,14 @@ std::string StatusText(HINTERNET request) {
     return std::string(text, size);
 }
 
+std::string ContentType(HINTERNET request) {
+    char text[256] = {};
+    DWORD size = sizeof text - 1;
+    if (!HttpQueryInfoA(request, HTTP_QUERY_CONTENT_TYPE, text, &size, nullptr))
+        return {};
+    return std::string(text, size);
+}
+
 } // namespace
 
 HttpResult WinInetHttpGet::Get(const HttpRequest& request, const HttpProgress& progress) {
@@ -195,6 +203,7 @@ HttpResult WinInetHttpGet::Get(const HttpRequest& request, const HttpProgress& p
 
     HttpResult result;
     result.status = static_cast<int>(status);
+    result.contentType = ContentType(http.get());
     if (total > 0)
         result.body.reserve(static_cast<std::size_t>(total));
     std::vector<char> buffer(64 * 1024);

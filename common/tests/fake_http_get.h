@@ -33,6 +33,12 @@ public:
         r.result.body = std::move(body);
         r.lengthKnown = lengthKnown;
     }
+    // The address answers with `body` of the type `contentType` (status 200).
+    void ServeTyped(const std::string& url, std::string body, std::string contentType) {
+        Serve(url, std::move(body));
+        std::lock_guard<std::mutex> lock(mutex_);
+        replies_[url].result.contentType = std::move(contentType);
+    }
     // The address fails with `error` (and the status, when one arrived).
     void Fail(const std::string& url, std::string error, int status = 0) {
         std::lock_guard<std::mutex> lock(mutex_);

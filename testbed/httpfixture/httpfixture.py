@@ -202,7 +202,7 @@ class Handler(socketserver.BaseRequestHandler):
         if file is not None:
             extra += [("Last-Modified", email.utils.formatdate(os.path.getmtime(file), usegmt=True)),
                       ("Cache-Control", "max-age=600")]
-        self.send_head(status, extra, "text/html" if path.endswith(".php") else "text/plain")
+        self.send_head(status, extra, content_type_of(path))
         if method == "HEAD":
             return
         sent = 0
@@ -260,6 +260,16 @@ class Handler(socketserver.BaseRequestHandler):
 class Server(socketserver.ThreadingTCPServer):
     daemon_threads = True
     allow_reuse_address = True
+
+
+def content_type_of(path):
+    """The Content-Type of a site file, by its name's ending (the query left out)."""
+    name = path.split("?", 1)[0].lower()
+    for ending, kind in ((".php", "text/html"), (".html", "text/html"), (".htm", "text/html"),
+                         (".png", "image/png"), (".bin", "application/octet-stream")):
+        if name.endswith(ending):
+            return kind
+    return "text/plain"
 
 
 def main():

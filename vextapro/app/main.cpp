@@ -22,6 +22,7 @@
 #include "scanner/win32/scanner_win.h"
 #include "macros/win32/macros_win.h"
 #include "setup/win32/setup_win.h"
+#include "web/win32/web_win.h"
 
 #include <windows.h>
 #include <commctrl.h>
@@ -76,12 +77,15 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
     Win32ScannerDialogs scannerDialogs;
     Win32DataFiles dataFiles;
     WindowGuiThread gui(instance);
+    Win32UrlDialogs urlDialogs(instance);
+    DiskUrlFileStore urlFiles;
     logDialog.SetOwner(window.Handle());
     conversionWindow.SetOwner(window.Handle());
     consoleDialogs.SetOwner(window.Handle());
     setupDialogs.SetOwner(window.Handle());
     scannerDialogs.SetOwner(window.Handle());
     macroDialogs.SetOwner(window.Handle());
+    urlDialogs.SetOwner(window.Handle());
     pump.SetPreTranslate([&window](MSG& msg) { return window.PreTranslate(msg); });
 
     const FormServices services{
@@ -107,11 +111,11 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
         .market = {.http = http},
         .scanner = {.screen = screen, .sound = alarm, .dialogs = scannerDialogs},
         .data = {.files = dataFiles, .gui = gui},
-        .macroDialogs = macroDialogs};
+        .macroDialogs = macroDialogs,
+        .web = {.http = http, .dialogs = urlDialogs, .urlFile = urlFiles}};
     TForm1 form(services, window, ProgramInfo{exe, ReadVersionValues(exe)});
     window.Attach(form, consolePicture);
     form.FormCreate();
-    // Web pages: the hidden browser form is created here, after the main window.
     window.ShowInitially();
 
     MSG msg;

@@ -1,7 +1,7 @@
 // The outside world of the tray program, by feature: the core's ports, the in-game console's,
 // the hook link's, the Setup tab's dialogs, the chat capture's keyboard layout, the roid
-// database's, the market's, the scanner's and the data files'. WinMain passes the Win32 adapters,
-// the tests fakes; both build it with designated initialisers.
+// database's, the market's, the scanner's, the data files' and the web pages'. WinMain passes the Win32
+// adapters, the tests fakes; both build it with designated initialisers.
 #pragma once
 
 #include "chat/chat_interpreter.h"
@@ -15,6 +15,7 @@
 #include "overlay/overlay_client.h"
 #include "scanner/radar_scanner.h"
 #include "setup/setup_tab.h"
+#include "web/web_browser.h"
 
 #include <string>
 
@@ -31,6 +32,7 @@ struct FormServices {
     ScannerServices scanner;
     DataServices data;
     MacroDialogs& macroDialogs;
+    WebServices web;
 };
 
 struct ProgramInfo {

@@ -4,6 +4,7 @@
 #include "main_form.h"
 
 #include "core/error.h"
+#include "overlay/console_compose.h"
 
 #include "common/paths.h"
 
@@ -57,6 +58,11 @@ TForm1::TForm1(const FormServices& services, FormView& view, ProgramInfo info)
                .setDocked = [this](bool docked) { Overlay.Console.Docked = docked; },
                .setConsoleOpacity = [this](int opacity) { Overlay.Console.Opacity = opacity; },
                .inFlightOpacity = [this] { return Overlay.spedtT.Value(); }}),
+      Web(core, services.web, Overlay.Console,
+          {.proxy = [this] { return Setup.Proxy; },
+           .wideConsole = [this] { return Overlay.cbWideConsole.Checked(); },
+           .loadConsoleBackground = [this] { ShowingErrors([this] { Overlay.LoadConsoleBackground(); }); },
+           .drawPicture = [this](const std::function<void(PagePainter&)>& paint) { DrawWebPicture(paint); }}),
       AddOns(core, Overlay.Console, core.Chat,
              {.menuMode = [this] { return Menu.CurrentMode; },
               .menuLevel = [this] { return Menu.Level; },
@@ -80,7 +86,10 @@ TForm1::TForm1(const FormServices& services, FormView& view, ProgramInfo info)
             .addOns = {.names = [this] { return AddOns.clbAddOns.Items(); },
                        .sendKey = [this](std::string_view command) { AddOns.SendKeyCommand(command); },
                        .takePopUpMode = [this] { return AddOns.TakePopUpMode(); }},
-            .web = {}, // Web pages: the URL list page, the page, leaving, scrolling.
+            .web = {.showListPage = [this](int highlight, bool) { return Web.ShowListPage(highlight); },
+                    .showWebPage = [this](int entry) { return Web.ShowWebPage(entry); },
+                    .leavePages = [this] { Web.LeavePages(); },
+                    .scrollPage = [this](int dx, int dy) { Web.ScrollPage(dx, dy); }},
             .radar = {.showOptionsPage =
                           [this](std::string_view modeName, int highlight) {
                               std::string title = "["; // appended: GCC 12 warns falsely on "[" + ... + "]"
@@ -109,7 +118,6 @@ TForm1::TForm1(const FormServices& services, FormView& view, ProgramInfo info)
            .markChosenItem = [this] { Menu.MarkChosenItem(); },
            .saveDataLists = [this] { ShowingErrors([this] { Data.bAcceptSelvaneClick(); }); },
            .loadDataList = [this] { ShowingErrors([this] { Data.LoadDataList(Setup.LoadData); }); },
-           // Web pages: the page in the console.
            .getMarket =
                [this] {
                    Market.cbMarketEnable.SetChecked(true);
@@ -118,7 +126,11 @@ TForm1::TForm1(const FormServices& services, FormView& view, ProgramInfo info)
            .getRoid = [this] { RoidDb.CheckRoidDatabase(true); },
            .useBuiltInCommandList = [this](bool builtIn) { Commands.BuiltInSource = builtIn; },
            .functionKeysLockedOut = [this] { return Macros.Timer5.Enabled(); },
-           .showWebPage = {},
+           .showWebPage =
+               [this](const std::string& address) {
+                   Menu.EnterWebPage();
+                   Web.ShowPilotUrl(address);
+               },
            .channelF5Active = [this] { Overlay.Comms.ZEPHCChannelF5Active(); },
            .showTimeString =
                [this](bool on) {
@@ -195,6 +207,40 @@ bool TForm1::ShowMarketPage(int level, std::string_view modeName, int type, int 
         return false;
     Menu.Selection[static_cast<std::size_t>(level)] = *shown;
     return true;
+}
+
+namespace {
+
+// The web page's painter on the console picture: a fixed-pitch font, each character in its cell,
+// clipped to the page's area.
+class CanvasPagePainter final : public PagePainter {
+public:
+    explicit CanvasPagePainter(ConsoleCanvas& canvas) : canvas_(canvas) {}
+    void Fill(int left, int top, int right, int bottom, unsigned color) override {
+        canvas_.FillRect(
+            {std::max(left, 0), std::max(top, 0), std::min(right, kPageWidth), std::min(bottom, kPageHeight)},
+            color);
+    }
+    void Text(int x, int y, std::string_view text, bool bold, unsigned color) override {
+        canvas_.SetFont({.name = "Courier New", .size = 7, .bold = bold, .italic = false});
+        canvas_.SetFontColor(color);
+        canvas_.TextRect({0, 0, kPageWidth, kPageHeight}, x, y, text);
+    }
+
+private:
+    ConsoleCanvas& canvas_;
+};
+
+} // namespace
+
+void TForm1::DrawWebPicture(const std::function<void(PagePainter&)>& paint) {
+    ConsoleCanvas& canvas = Overlay.Console.Canvas();
+    canvas.SetSize(kPictureWidth, kPictureHeight);
+    canvas.FillRect({0, 0, kPictureWidth, kPictureHeight}, kKeyColor);
+    CanvasPagePainter painter(canvas);
+    paint(painter);
+    Overlay.Console.SendConsolePicture();
+    Overlay.Console.RefreshGameScreen();
 }
 
 // ---- Creation ------------------------------------------------------------------------------------
@@ -281,7 +327,8 @@ void TForm1::RunCreationSequence() {
     AddOns.ResetInterface();
     // 25.
     Overlay.ArmStartModes();
-    // 26. Web pages: load the URL list and register the web list as a link drop target.
+    // 26. The URL list (the window registers the web list as a link drop target).
+    ShowingErrors([this] { Web.LoadUrlList(); });
     // 27.
     Overlay.ArmDebugOutput();
 }
@@ -327,12 +374,13 @@ void TForm1::FormClose() {
     Data.StopLoading();
     Market.FormClose();
     RoidDb.FormClose();
+    Web.FormClose();
     AddOns.FormClose();
 }
 
 void TForm1::FormDestroy() {
     core.Debug("VextaPro Shutdown!");
-    // Web pages: revoke the web list's drop target.
+    // The window revokes the web list's drop target as it goes.
     Hook.SwitchHookOff();
     Overlay.UnloadOverlayComms();
     Hook.FreeHookLibrary();

@@ -35,6 +35,9 @@ struct HttpResult {
     int status = 0;    // the HTTP status, 0 when none arrived
     std::string body;  // the reply's body as received (bytes)
     std::string error; // why it failed, for a status text or a log line
+    // The reply's Content-Type ("text/html; charset=..."), empty when none; initialised, so that
+    // results made from the first four fields need not name it.
+    std::string contentType = {};
 };
 
 // Progress of one transfer: called once with `received` 0 when the reply's head has arrived, then

@@ -94,6 +94,7 @@ TEST_F(HttpGetWinInet, AFileArrivesByteForByteWithTheAgentAcceptAndVersionAsked)
     const HttpResult got = http_.Get(r);
     EXPECT_TRUE(got.ok) << got.error;
     EXPECT_EQ(got.status, 200);
+    EXPECT_EQ(got.contentType, "application/octet-stream");
     EXPECT_TRUE(got.body == bytes) << "body of " << got.body.size() << " bytes differs";
     EXPECT_EQ(LastLogLine("origin"),
               "GET /bytes.bin?id=2.5_abc HTTP/1.1\tMozilla/3.0 (compatible; Indy Library)\ttext/html, */*");
@@ -104,6 +105,7 @@ TEST_F(HttpGetWinInet, AFileArrivesByteForByteWithTheAgentAcceptAndVersionAsked)
     const HttpResult old = http_.Get(r);
     EXPECT_TRUE(old.ok) << old.error;
     EXPECT_EQ(old.body, "08-17-02");
+    EXPECT_EQ(old.contentType, "text/plain");
     EXPECT_EQ(LastLogLine("origin"),
               "GET /dblastchange.txt HTTP/1.0\tMozilla/3.0 (compatible; Vexta)\ttext/html, */*");
 }

@@ -155,5 +155,21 @@ TEST_F(ChatInProgram, FFiveTellsTheOverlayAtEnterUnlessTheBackgroundAlreadyDid) 
     EXPECT_TRUE(h.overlay.CallsOf("ChannelF5Active").empty());
 }
 
+TEST_F(ChatInProgram, UrlShowsTheAddressAsAWebPageInTheConsole) {
+    h.http.Serve("http://site.test/a.html", "<p>Hello</p>");
+    Enter("//url site.test/a.html");
+    EXPECT_EQ(f->Menu.CurrentMode, kModeWeb);
+    EXPECT_EQ(f->Menu.Level, 2);
+    EXPECT_TRUE(f->Menu.BrowserPageShown);
+    EXPECT_TRUE(f->Overlay.Console.Shown);
+    ASSERT_FALSE(f->Web.lvBrowser.Entries().empty());
+    EXPECT_EQ(f->Web.lvBrowser.Entries()[0].name, "Pilot Define URL: site.test/a.html");
+    h.background.Settle();
+    std::string drawn;
+    for (const auto& t : h.canvas.texts)
+        drawn += t.text;
+    EXPECT_EQ(drawn, "Hello");
+}
+
 } // namespace
 } // namespace vp

@@ -12,6 +12,7 @@
 #include "overlay/tests/overlay_fakes.h"
 #include "scanner/tests/scanner_fakes.h"
 #include "setup/tests/setup_fakes.h"
+#include "web/tests/web_fakes.h"
 
 #include <functional>
 #include <memory>
@@ -77,6 +78,8 @@ struct FormHarness : CoreFakes {
     FakeDataFiles dataFiles;
     QueuedGuiThread gui;
     RecordingMacroDialogs macroDialogs;
+    MemoryUrlFiles urlFiles;
+    ScriptedUrlDialogs urlDialogs;
     std::unique_ptr<TForm1> form;
     // The settings file the form uses: the in-memory one unless a test sets another.
     ProfileStore* profile = &ini;
@@ -84,7 +87,10 @@ struct FormHarness : CoreFakes {
 
     static constexpr char kExe[] = "C:\\Vexta\\vextapro.exe";
 
-    FormHarness() { files.files[kExe] = ""; }
+    FormHarness() {
+        files.files[kExe] = "";
+        urlFiles.files["C:\\Vexta\\VXTP_URL.dat"] = ""; // an empty URL list: its start logs nothing
+    }
     // Constructs the form and runs its creation sequence and first show, as the program does.
     TForm1& Start() {
         VersionValues version{3, 11, 3, "Copyright (C) The Vexta Pro developers", "Vexta Pro"};
@@ -98,7 +104,8 @@ struct FormHarness : CoreFakes {
             .market = {.http = http},
             .scanner = {.screen = screen, .sound = alarm, .dialogs = scannerDialogs},
             .data = {.files = dataFiles, .gui = gui},
-            .macroDialogs = macroDialogs};
+            .macroDialogs = macroDialogs,
+            .web = {.http = http, .dialogs = urlDialogs, .urlFile = urlFiles}};
         form = std::make_unique<TForm1>(services, view, ProgramInfo{exePath, version});
         view.form = form.get();
         form->FormCreate();

@@ -14,7 +14,7 @@ using testing::FormHarness;
 
 constexpr std::uint32_t kExt = hook::kFlagExtended;
 constexpr std::uint32_t kUp = hook::kFlagReleased;
-constexpr int kInsert = 45, kRight = 39, kDown = 40, kShift = 16;
+constexpr int kInsert = 45, kLeft = 37, kRight = 39, kDown = 40, kShift = 16;
 
 struct MenuInTheProgram : ::testing::Test {
     FormHarness h;
@@ -125,6 +125,50 @@ TEST_F(MenuInTheProgram, TheMarketTheAddOnsAndTheRadarOptionsFillTheirModes) {
     Key(kDown); // the game's Down List goes to the add-on
     EXPECT_EQ(f.Menu.Level, 2);
     EXPECT_EQ(h.addOns.ReadInterfaceValue("Cursor"), "DownList");
+}
+
+TEST_F(MenuInTheProgram, TheWebModeListsTheUrlsAndDrawsTheChosenPageIntoThePicture) {
+    h.urlFiles.files["C:\\Vexta\\VXTP_URL.dat"] = "Fixture\r\nhttp://site.test/page.html\r\n";
+    h.http.Serve("http://site.test/page.html", "<h1>Beacon</h1><p>text</p>");
+    TForm1& f = h.Start();
+    h.gui.RunPosted();
+    Key(kInsert);
+    for (int i = 0; i < kModeWeb; ++i)
+        Key(kDown);
+    Key(kRight);
+    EXPECT_EQ(f.Overlay.Console.Page.Title, kUrlListTitle);
+    Key(kRight); // the page loads: the spinner on its line
+    EXPECT_TRUE(f.Menu.BrowserPageShown);
+    EXPECT_EQ(f.Overlay.Console.ConsoleLineText(0), "/ Fixture");
+    const auto drawn = [this] {
+        std::string text;
+        for (const auto& t : h.canvas.texts)
+            text += t.text;
+        return text;
+    };
+    const std::size_t pictures = h.overlay.bitmaps.size();
+    h.background.Settle();
+    EXPECT_EQ(h.overlay.bitmaps.size(), pictures + 1) << "the page went to the game";
+    EXPECT_EQ(drawn(), "Beacontext");
+    EXPECT_EQ(h.canvas.font.name, "Courier New");
+    EXPECT_EQ(h.canvas.width, kPictureWidth);
+
+    // Down List scrolls the page, Shift + Down Level moves it sideways: each draws the page again.
+    h.canvas.texts.clear();
+    Key(kDown);
+    EXPECT_EQ(drawn(), "Beacontext");
+    EXPECT_EQ(h.overlay.bitmaps.size(), pictures + 2);
+    h.canvas.texts.clear();
+    h.form->Hook.OnHookKey(testing::HookKey(kShift, 0));
+    Key(kRight);
+    h.form->Hook.OnHookKey(testing::HookKey(kShift, kUp));
+    EXPECT_EQ(drawn(), "Beacontext");
+    EXPECT_EQ(h.overlay.bitmaps.size(), pictures + 3);
+    EXPECT_TRUE(f.Menu.BrowserPageShown);
+    Key(kLeft); // back to the list, the background restored
+    EXPECT_FALSE(f.Menu.BrowserPageShown);
+    EXPECT_EQ(f.Overlay.Console.Page.Title, kUrlListTitle);
+    EXPECT_EQ(f.Overlay.Console.ConsoleLineText(0), "  Fixture");
 }
 
 } // namespace

@@ -15,6 +15,7 @@
 #include "scanner/win32/scanner_tab.h"
 #include "macros/win32/macros_win.h"
 #include "setup/win32/setup_win.h"
+#include "web/win32/web_win.h"
 
 #include <commctrl.h>
 #include <shellapi.h>
@@ -152,6 +153,7 @@ void MainWindow::BuildControls(GdiConsoleCanvas& consolePicture) {
     BuildFilesTab(kit, f.Data);
     BuildMacroTab(kit, f.Macros);
     BuildCmdListTab(kit, f.Commands);
+    BuildWebTab(kit, f.Web);
 
     // Status bar: two panels of 300, the second (the status text) centred.
     status_ = CreateWindowExA(0, STATUSCLASSNAMEA, "", WS_CHILD | WS_VISIBLE, 0, 0, 0, 0, hwnd_, nullptr,

@@ -85,13 +85,17 @@ double MessageAlone(HWND window) {
 }
 
 int ListMoves(HWND window, NamedView& control, int rounds) {
-    if (PostKey(window, control, kInsert, true) < 0)
+    if (PostKey(window, control, kInsert, true) < 0) {
+        std::fprintf(stderr, "hook_latency: Insert gave no new picture within %.0f ms\n", kWaitMs);
         return 4;
+    }
     std::vector<double> move, message;
     for (int r = 0; r < rounds; ++r) {
         const double took = PostKey(window, control, kDown, true);
-        if (took < 0)
+        if (took < 0) {
+            std::fprintf(stderr, "hook_latency: Down List gave no new picture within %.0f ms\n", kWaitMs);
             return 4;
+        }
         move.push_back(took);
         Sleep(2);
         message.push_back(MessageAlone(window));

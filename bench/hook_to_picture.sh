@@ -15,7 +15,10 @@ title="Vexta Pro 3.11.3 Beta"
 
 for debug in 0 1; do
     rm -rf "$work"
-    mkdir -p "$work"
+    # A roid database in place: the start checks it in the background instead of opening the
+    # download window (which waits for the pilot when the site cannot be reached).
+    mkdir -p "$work/Data"
+    : >"$work/Data/MySelvane.dat"
     cp "$bin/vextapro.exe" "$bin/zephcomms.dll" "$bin/SelHook.dll" "$VP_ROOT/data/crest.bmp" "$work/"
     printf '[Setup]\r\nInstallCode=abcdefghijklmnopqrstuv\r\n[Console]\r\nDebugState=%s\r\n' "$debug" >"$work/vextapro.ini"
     (cd "$work" && exec timeout -k 2 120 "$WINE" vextapro.exe </dev/null >/dev/null 2>&1) &

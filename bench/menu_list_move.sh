@@ -18,6 +18,9 @@ title="Vexta Pro 3.11.3 Beta"
 
 rm -rf "$work"
 mkdir -p "$work/Data"
+# A roid database in place: the start checks it in the background instead of opening the download
+# window (which waits for the pilot when the site cannot be reached).
+: >"$work/Data/MySelvane.dat"
 cp "$bin/vextapro.exe" "$bin/zephcomms.dll" "$bin/SelHook.dll" "$VP_ROOT/data/crest.bmp" "$work/"
 {
     printf '(Bench Sector)\r\n[Field]\r\n'

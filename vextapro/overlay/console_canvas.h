@@ -51,6 +51,11 @@ public:
     virtual void TextRect(const PixelRect& clip, int x, int y, std::string_view text) = 0;
     // The height of a line of text in the current font, in pixels (ascent and descent).
     virtual int TextHeight() const = 0;
+    // Keeps a copy of the picture as it is now (its background, before any text); false when the
+    // copy cannot be made.
+    virtual bool KeepBackdrop() = 0;
+    // Copies the rectangle of the kept copy back into the picture.
+    virtual void RestoreBackdrop(const PixelRect& rect) = 0;
 
     // The picture's bitmap, free to be handed over (selected into no device context).
     virtual BitmapHandle Handle() = 0;

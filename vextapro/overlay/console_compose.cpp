@@ -20,30 +20,18 @@ PixelRect ConsoleClipRect(bool wide) {
 
 void DrawConsoleBackground(ConsoleCanvas& canvas, bool wide, const ConsoleFont& font) {
     canvas.SetSize(kPictureWidth, kPictureHeight);
-    RestoreConsoleBackground(canvas, wide, 0, 256);
-    canvas.FillRect({wide ? 512 : 256, 0, 513, 257}, kKeyColor);
-    canvas.FillRect({0, 256, 513, 257}, kKeyColor);
-    canvas.SetFont(font);
-}
-
-void RestoreConsoleBackground(ConsoleCanvas& canvas, bool wide, int top, int bottom) {
-    top = std::max(top, 0);
-    bottom = std::min(bottom, 256);
-    if (top >= bottom)
-        return;
-    // The background is as high as the picture's visible part: rows map one to one, so a band
-    // copies exactly what the whole copy puts there.
-    const auto copy = [&](int sourceLeft, int sourceRight, int left, int right) {
-        canvas.CopyFromBackground({sourceLeft, top, sourceRight, bottom}, {left, top, right, bottom});
-    };
-    copy(0, 128, 0, 128);
+    canvas.CopyFromBackground({0, 0, 128, 256}, {0, 0, 128, 256});
     if (wide) {
         for (int i = 0; i < 8; ++i)
-            copy(96, 128, 128 + 32 * i, 160 + 32 * i);
-        copy(127, 256, 384, 512); // 129 columns into 128
+            canvas.CopyFromBackground({96, 0, 128, 256}, {128 + 32 * i, 0, 160 + 32 * i, 256});
+        canvas.CopyFromBackground({127, 0, 256, 256}, {384, 0, 512, 256}); // 129 columns into 128
+        canvas.FillRect({512, 0, 513, 257}, kKeyColor);
     } else {
-        copy(128, 256, 128, 256);
+        canvas.CopyFromBackground({128, 0, 256, 256}, {128, 0, 256, 256});
+        canvas.FillRect({256, 0, 513, 257}, kKeyColor);
     }
+    canvas.FillRect({0, 256, 513, 257}, kKeyColor);
+    canvas.SetFont(font);
 }
 
 ConsoleTexts ComposeConsoleTexts(const ConsolePage& page, const ConsoleLook& look) {

@@ -38,9 +38,6 @@ PixelRect ConsoleClipRect(bool wide);
 // strip of columns 96 to 127 eight times between its halves), fills the invisible part with the
 // key colour and selects the font.
 void DrawConsoleBackground(ConsoleCanvas& canvas, bool wide, const ConsoleFont& font);
-// Copies the background into the pixel rows [top, bottom) only, exactly as the whole picture gets
-// it: what a text drew there is gone.
-void RestoreConsoleBackground(ConsoleCanvas& canvas, bool wide, int top, int bottom);
 
 // One text of the picture: its top, its colour and what it shows (an empty text draws nothing
 // and has colour 0).

@@ -33,16 +33,30 @@ std::string ConsoleDisplay::ConsoleLineText(int index) const {
 void ConsoleDisplay::SizeConsolePicture(const ConsoleLook& look, bool whole) {
     comms_.ZEPHCSetConsoleMode(1, kNoTrace); // the overlay always takes the 512-pixel source
     if (whole)
-        DrawConsoleBackground(canvas_, look.wide, look.font);
+        DrawBackground(look);
     comms_.ZEPHCSetConsolePosition(look.positionX, look.positionY);
     comms_.ZEPHCSetColorValue(Opacity, 255, 255, 255);
 }
 
-void ConsoleDisplay::DrawChangedTexts(const ConsoleTexts& texts, bool wide) {
+void ConsoleDisplay::DrawBackground(const ConsoleLook& look) {
+    if (backdropWide_ == look.wide) {
+        canvas_.SetSize(kPictureWidth, kPictureHeight);
+        canvas_.SetFont(look.font);
+        canvas_.RestoreBackdrop({0, 0, kPictureWidth, kPictureHeight});
+        return;
+    }
+    backdropWide_.reset();
+    DrawConsoleBackground(canvas_, look.wide, look.font);
+    if (canvas_.KeepBackdrop())
+        backdropWide_ = look.wide;
+}
+
+void ConsoleDisplay::DrawChangedTexts(const ConsoleTexts& texts) {
+    const bool wide = *backdropWide_;
     for (std::size_t i = 0; i < texts.size(); ++i) {
         if (texts[i] == drawn_->texts[i])
             continue;
-        RestoreConsoleBackground(canvas_, wide, texts[i].top, texts[i].top + kConsoleRowHeight);
+        canvas_.RestoreBackdrop({0, texts[i].top, kPictureWidth, texts[i].top + kConsoleRowHeight});
         DrawConsoleText(canvas_, texts[i], wide);
     }
 }
@@ -55,16 +69,16 @@ void ConsoleDisplay::RedrawConsole() {
     const ConsoleLook look = host_.look();
     ConsoleTexts texts = ComposeConsoleTexts(Page, look);
     // Only while every text stays within its band can one be redrawn without touching the others.
-    const bool inPlace = drawn_ && drawn_->wide == look.wide && drawn_->font == look.font &&
+    const bool inPlace = drawn_ && backdropWide_ == look.wide && drawn_->font == look.font &&
                          canvas_.TextHeight() <= kConsoleRowHeight;
     if (!inPlace)
         drawn_.reset(); // a drawing cut short leaves no record behind
     SizeConsolePicture(look, !inPlace);
     if (inPlace)
-        DrawChangedTexts(texts, look.wide);
+        DrawChangedTexts(texts);
     else
         DrawConsoleTexts(canvas_, texts, look.wide);
-    drawn_ = Drawn{look.wide, look.font, std::move(texts)};
+    drawn_ = Drawn{look.font, std::move(texts)};
     if (Shown)
         comms_.ZEPHCSetNewBitmap(canvas_.Handle());
     if (PictureChanged)
@@ -95,7 +109,7 @@ void ConsoleDisplay::HideConsole() {
 }
 
 void ConsoleDisplay::LoadConsoleBackground(const std::string& path, const std::string& versionText) {
-    drawn_.reset();
+    Forget();
     canvas_.LoadBackground(path);
     comms_.ZEPHCSetVextaVersion(versionText);
     comms_.ZEPHCChannelF5Active();

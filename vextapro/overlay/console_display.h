@@ -65,7 +65,7 @@ public:
     // program's version text and the F5 channel request.
     void LoadConsoleBackground(const std::string& path, const std::string& versionText);
     void FreeBackground() {
-        drawn_.reset();
+        Forget();
         canvas_.FreeBackground();
     }
     // Hands over a picture someone else drew into the canvas (the web page).
@@ -82,17 +82,24 @@ public:
 
 private:
     // What the picture holds since the last redraw: a redraw with the same width and font only
-    // draws the texts that changed, each on its band of background (a list move changes two rows,
-    // and the status line on some pages).
+    // draws the texts that changed, each on its band of the backdrop (a list move changes two
+    // rows, and the status line on some pages).
     struct Drawn {
-        bool wide = false;
         ConsoleFont font;
         ConsoleTexts texts;
     };
 
     // `whole`: the background is drawn anew; otherwise the picture keeps what it holds.
     void SizeConsolePicture(const ConsoleLook& look, bool whole);
-    void DrawChangedTexts(const ConsoleTexts& texts, bool wide);
+    // The background of the given width: from the backdrop the canvas keeps when it is of that
+    // width, else from the background picture (then kept as the backdrop).
+    void DrawBackground(const ConsoleLook& look);
+    void DrawChangedTexts(const ConsoleTexts& texts);
+    // A new background picture: neither the backdrop nor the texts drawn can be used again.
+    void Forget() {
+        drawn_.reset();
+        backdropWide_.reset();
+    }
 
     OverlayComms& comms_;
     ConsoleCanvas& canvas_;
@@ -100,6 +107,7 @@ private:
     int& lastOpeningSpeed_;
     ConsoleHost host_;
     std::optional<Drawn> drawn_;
+    std::optional<bool> backdropWide_; // the width the canvas's backdrop has, if it keeps one
 };
 
 } // namespace vp

@@ -227,13 +227,14 @@ TEST_F(Shown, APictureDrawnElsewhereIsHandedOverWhileShownAndMarksARefresh) {
 }
 
 // After a first whole picture, each change redraws either only the bands of the texts it changed
-// (background first, then the text) or, when the picture may hold anything else, the whole.
-TEST_F(Shown, ARedrawDrawsOnlyTheTextsThatChangedOnTheirBandsOfBackground) {
-    constexpr int kWhole = -1;
+// (the kept backdrop first, then the text) or, when the picture may hold anything else, the whole
+// picture: from the backdrop while it has the picture's background, else from the background.
+TEST_F(Shown, ARedrawDrawsOnlyTheTextsThatChangedOnTheirBandsOfBackdrop) {
+    constexpr int kWhole = -1, kAfresh = -2;
     struct Case {
         const char* name;
         std::function<void(OverlayClient&, OverlayHarness&)> change;
-        std::vector<int> tops; // the tops redrawn, or {kWhole}
+        std::vector<int> tops; // the tops redrawn, or {kWhole} / {kAfresh}
     };
     const std::vector<Case> cases = {
         {"a list move", [](OverlayClient& o, auto&) { o.Console.SetConsoleSelection(3); }, {66, 79}},
@@ -247,7 +248,6 @@ TEST_F(Shown, ARedrawDrawsOnlyTheTextsThatChangedOnTheirBandsOfBackground) {
         {"the window scrolls",
          [](OverlayClient& o, auto&) { o.Console.SetConsoleSelection(8); },
          {40, 53, 66, 79, 92, 105, 118, 131, 144, 157, 170, 183, 196, 209, 222}},
-        {"the wide console", [](OverlayClient& o, auto&) { o.cbWideConsole.SetChecked(true); }, {kWhole}},
         {"another font",
          [](OverlayClient& o, auto&) {
              o.ConsoleTextFont = {"Courier New", 9, false, false};
@@ -267,7 +267,8 @@ TEST_F(Shown, ARedrawDrawsOnlyTheTextsThatChangedOnTheirBandsOfBackground) {
              o.Console.SetConsoleSelection(3);
          },
          {kWhole}},
-        {"a new background", [](OverlayClient& o, auto&) { o.btnConsoleBMP.Click(); }, {kWhole}},
+        {"the wide console", [](OverlayClient& o, auto&) { o.cbWideConsole.SetChecked(true); }, {kAfresh}},
+        {"a new background", [](OverlayClient& o, auto&) { o.btnConsoleBMP.Click(); }, {kAfresh}},
     };
     for (const Case& c : cases) {
         OverlayHarness h;
@@ -281,27 +282,31 @@ TEST_F(Shown, ARedrawDrawsOnlyTheTextsThatChangedOnTheirBandsOfBackground) {
         o.Console.SetConsoleSelection(2);
         h.canvas.texts.clear();
         h.canvas.copies.clear();
+        h.canvas.restores.clear();
         h.overlay.calls.clear();
+        const int kept = h.canvas.backdropsKept;
         c.change(o, h);
 
         std::vector<int> tops;
         for (const auto& t : h.canvas.texts)
             tops.push_back(t.y);
-        const bool whole = !h.canvas.copies.empty() && h.canvas.copies[0].source == PixelRect{0, 0, 128, 256};
-        if (c.tops == std::vector<int>{kWhole}) {
-            EXPECT_TRUE(whole) << c.name;
+        const bool afresh =
+            !h.canvas.copies.empty() && h.canvas.copies[0].source == PixelRect{0, 0, 128, 256};
+        const bool fromBackdrop =
+            h.canvas.restores == std::vector<PixelRect>{{0, 0, 513, 257}} && h.canvas.copies.empty();
+        if (c.tops == std::vector<int>{kWhole} || c.tops == std::vector<int>{kAfresh}) {
+            EXPECT_EQ(afresh, c.tops[0] == kAfresh) << c.name;
+            EXPECT_EQ(fromBackdrop, c.tops[0] == kWhole) << c.name;
+            EXPECT_EQ(h.canvas.backdropsKept, kept + (afresh ? 1 : 0)) << c.name;
             EXPECT_EQ(tops.size(), 2u + 15u) << c.name;
             continue;
         }
-        EXPECT_FALSE(whole) << c.name;
+        EXPECT_TRUE(h.canvas.copies.empty()) << c.name;
         EXPECT_EQ(tops, c.tops) << c.name;
-        // Each band: the background's two halves of the normal console, rows [top, top + 13).
-        ASSERT_EQ(h.canvas.copies.size(), 2 * c.tops.size()) << c.name;
-        for (std::size_t i = 0; i < c.tops.size(); ++i) {
-            const int top = c.tops[i];
-            EXPECT_EQ(h.canvas.copies[2 * i].dest, (PixelRect{0, top, 128, top + 13})) << c.name;
-            EXPECT_EQ(h.canvas.copies[2 * i + 1].source, (PixelRect{128, top, 256, top + 13})) << c.name;
-        }
+        // Each band: rows [top, top + 13) of the backdrop, the picture's whole width.
+        ASSERT_EQ(h.canvas.restores.size(), c.tops.size()) << c.name;
+        for (std::size_t i = 0; i < c.tops.size(); ++i)
+            EXPECT_EQ(h.canvas.restores[i], (PixelRect{0, c.tops[i], 513, c.tops[i] + 13})) << c.name;
         // The page as it is now: each redrawn row in its colour, and the picture handed over.
         for (const auto& t : h.canvas.texts) {
             const int line = (t.y - 40) / 13 + o.Console.Page.FirstVisibleLine;

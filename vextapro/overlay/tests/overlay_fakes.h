@@ -106,6 +106,7 @@ public:
         texts.clear(); // a new composition starts here
         copies.clear();
         fills.clear();
+        restores.clear();
     }
     void CopyFromBackground(const PixelRect& s, const PixelRect& d) override {
         if (background)
@@ -118,6 +119,11 @@ public:
         texts.push_back({clip, x, y, color, std::string(text)});
     }
     int TextHeight() const override { return textHeight; }
+    bool KeepBackdrop() override {
+        ++backdropsKept;
+        return true;
+    }
+    void RestoreBackdrop(const PixelRect& r) override { restores.push_back(r); }
     BitmapHandle Handle() override { return &width; }
 
     // The text drawn last at row y, if any.
@@ -134,6 +140,8 @@ public:
     ConsoleFont font;
     ConsoleColor color = 0;
     int textHeight = 12;
+    int backdropsKept = 0;
+    std::vector<PixelRect> restores; // from the kept backdrop
     std::vector<Text> texts;
     std::vector<Copy> copies;
     std::vector<Fill> fills;

@@ -75,7 +75,8 @@ LOGFONTA ConsoleLogFont(const ConsoleFont& font) {
     return log;
 }
 
-GdiConsoleCanvas::GdiConsoleCanvas() : dc_(CreateCompatibleDC(nullptr)) {
+GdiConsoleCanvas::GdiConsoleCanvas()
+    : dc_(CreateCompatibleDC(nullptr)), backdropDc_(CreateCompatibleDC(nullptr)) {
     MeasureFont();
 }
 
@@ -87,6 +88,9 @@ GdiConsoleCanvas::~GdiConsoleCanvas() {
         DeleteObject(font_);
     if (bitmap_)
         DeleteObject(bitmap_);
+    FreeBackdrop();
+    if (backdropDc_)
+        DeleteDC(backdropDc_);
     FreeBackground();
     if (dc_)
         DeleteDC(dc_);
@@ -143,6 +147,7 @@ void GdiConsoleCanvas::SetSize(int width, int height) {
     Deselect();
     if (bitmap_)
         DeleteObject(bitmap_);
+    FreeBackdrop(); // of the old size
     bitmap_ = fresh;
     width_ = width;
     height_ = height;
@@ -156,6 +161,33 @@ void GdiConsoleCanvas::CopyFromBackground(const PixelRect& s, const PixelRect& d
     SetStretchBltMode(dc, COLORONCOLOR);
     StretchBlt(dc, d.left, d.top, d.right - d.left, d.bottom - d.top, source.Dc(), s.left, s.top,
                s.right - s.left, s.bottom - s.top, SRCCOPY);
+}
+
+bool GdiConsoleCanvas::KeepBackdrop() {
+    HDC dc = Select();
+    if (!dc)
+        return false;
+    if (!backdrop_) {
+        backdrop_ = MakePicture(width_, height_);
+        if (!backdrop_)
+            return false;
+        oldBackdrop_ = SelectObject(backdropDc_, backdrop_); // never handed over: it stays selected
+    }
+    return BitBlt(backdropDc_, 0, 0, width_, height_, dc, 0, 0, SRCCOPY) != FALSE;
+}
+
+void GdiConsoleCanvas::RestoreBackdrop(const PixelRect& r) {
+    HDC dc = Select();
+    if (dc && backdrop_)
+        BitBlt(dc, r.left, r.top, r.right - r.left, r.bottom - r.top, backdropDc_, r.left, r.top, SRCCOPY);
+}
+
+void GdiConsoleCanvas::FreeBackdrop() {
+    if (!backdrop_)
+        return;
+    SelectObject(backdropDc_, oldBackdrop_);
+    DeleteObject(backdrop_);
+    backdrop_ = nullptr;
 }
 
 void GdiConsoleCanvas::FillRect(const PixelRect& rect, ConsoleColor color) {

@@ -30,6 +30,8 @@ public:
     void SetFontColor(ConsoleColor color) override;
     void TextRect(const PixelRect& clip, int x, int y, std::string_view text) override;
     int TextHeight() const override { return textHeight_; }
+    bool KeepBackdrop() override;
+    void RestoreBackdrop(const PixelRect& rect) override;
     BitmapHandle Handle() override;
 
     // Draws the picture stretched into `dest` of `target` (the Console tab's preview); before the
@@ -43,11 +45,15 @@ private:
     HDC Select();
     void Deselect();
     void MeasureFont();
+    void FreeBackdrop();
 
     HDC dc_ = nullptr;
     HBITMAP bitmap_ = nullptr;
     HGDIOBJ oldBitmap_ = nullptr;
     HBITMAP background_ = nullptr;
+    HDC backdropDc_ = nullptr;
+    HBITMAP backdrop_ = nullptr; // a copy of the picture, as large, selected into backdropDc_
+    HGDIOBJ oldBackdrop_ = nullptr;
     HFONT font_ = nullptr;
     HGDIOBJ oldFont_ = nullptr;
     ConsoleFont fontSpec_;

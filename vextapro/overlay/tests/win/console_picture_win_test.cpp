@@ -161,8 +161,9 @@ TEST_F(Picture, LinesTakeTheirColoursAndTextStaysInsideTheClipRectangle) {
     }
 }
 
-// The console redraws only the texts a change touched, each on its band of background: after any
-// run of changes its picture is, pixel for pixel, the whole picture of the same page.
+// The console redraws only the texts a change touched, each on its band of the backdrop it kept
+// (or the whole picture from that backdrop): after any run of changes its picture is, pixel for
+// pixel, the picture composed afresh from the background.
 TEST_F(Picture, ARedrawOfTheChangedTextsGivesTheWholePicturePixelForPixel) {
     testing::FakeOverlayLink link;
     testing::FakeDebugOutput output;
@@ -193,6 +194,11 @@ TEST_F(Picture, ARedrawOfTheChangedTextsGivesTheWholePicturePixelForPixel) {
             console.SetConsoleSelection(3);
         },
         [&] { console.SetConsoleSelection(9); }, // the window scrolls
+        [&] { // a picture drawn elsewhere: the whole picture again, from the backdrop
+            console.Canvas().FillRect({0, 0, kPictureWidth, kPictureHeight}, 0x123456);
+            console.SendConsolePicture();
+            console.SetConsoleSelection(10);
+        },
         [&] {
             console.Page.Title = "Another Title"; // <windows.h> renames SetConsoleTitle
             console.SetConsoleSelection(8);

@@ -6,7 +6,8 @@
 # until NewBitmap is set in the control block, with the key message alone (a key no function
 # uses, sent and answered) measured beside it; then console_redraw_bench times the same picture's
 # redraw and hand-over inside one process (two rows, every row, the whole picture). Target: a
-# list move at most 0.6 ms median.
+# list move at most 0.6 ms median. The list moves run twice: with the comms library's debug
+# output as the start leaves it (on), and with it switched off.
 # Run through scripts/bench (it builds win64 and starts Xvfb and Wine).
 set -u
 . "$(dirname "$0")/../scripts/lib.sh"
@@ -36,6 +37,13 @@ key() { timeout 30 "$WINE" "$bin/wintool.exe" hookkey "$title" "$1" down ext </d
     timeout 30 "$WINE" "$bin/wintool.exe" hookkey "$title" "$1" up ext </dev/null; }
 key 45 && key 39 && key 39 && key 39 && key 45 # shown, down to the items page, hidden
 echo "items page of 200 positions, normal console, debug output off, $rounds list moves:"
+timeout 120 "$WINE" "$bin/hook_latency.exe" "$title" "$rounds" listmove </dev/null | tr -d '\r' | sed 's/^/  /'
+# The start leaves the comms library's own debug output on (each of its calls writes a debugger
+# line) until the DebugOutput box is ticked and unticked; the same list moves with it off:
+timeout 30 "$WINE" "$bin/wintool.exe" command "$title" cbDebug </dev/null
+timeout 30 "$WINE" "$bin/wintool.exe" command "$title" cbDebug </dev/null
+key 45 # hidden again: the run shows it first
+echo "the same, with the comms library's debug output switched off (DebugOutput ticked and unticked):"
 timeout 120 "$WINE" "$bin/hook_latency.exe" "$title" "$rounds" listmove </dev/null | tr -d '\r' | sed 's/^/  /'
 timeout 30 "$WINE" "$bin/wintool.exe" close "$title" </dev/null
 wait $pid 2>/dev/null

@@ -212,7 +212,7 @@ bool TForm1::ShowMarketPage(int level, std::string_view modeName, int type, int 
 namespace {
 
 // The web page's painter on the console picture: a fixed-pitch font, each character in its cell,
-// clipped to the page's area.
+// clipped to the page's area; the browser control's picture copied as it is.
 class CanvasPagePainter final : public PagePainter {
 public:
     explicit CanvasPagePainter(ConsoleCanvas& canvas) : canvas_(canvas) {}
@@ -225,6 +225,9 @@ public:
         canvas_.SetFont({.name = "Courier New", .size = 7, .bold = bold, .italic = false});
         canvas_.SetFontColor(color);
         canvas_.TextRect({0, 0, kPageWidth, kPageHeight}, x, y, text);
+    }
+    void Picture(int x, int y, const PagePixels& picture) override {
+        canvas_.DrawPixels(x, y, picture.width, picture.height, picture.pixels.data());
     }
 
 private:

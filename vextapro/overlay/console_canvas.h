@@ -49,6 +49,9 @@ public:
     virtual void SetFontColor(ConsoleColor color) = 0;
     // Draws a text with its top-left at (x, y), without background, clipped to `clip`.
     virtual void TextRect(const PixelRect& clip, int x, int y, std::string_view text) = 0;
+    // Copies a width x height picture of 0x00RRGGBB pixels (rows from the top) into the picture
+    // with its top-left corner at (x, y).
+    virtual void DrawPixels(int x, int y, int width, int height, const std::uint32_t* pixels) = 0;
 
     // The picture's bitmap, free to be handed over (selected into no device context).
     virtual BitmapHandle Handle() = 0;

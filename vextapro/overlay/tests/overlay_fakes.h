@@ -93,6 +93,10 @@ public:
         PixelRect rect;
         ConsoleColor color;
     };
+    struct Pixels {
+        int x, y, width, height;
+        std::vector<std::uint32_t> pixels;
+    };
 
     void LoadBackground(const std::string& path) override {
         if (unreadable.count(path))
@@ -106,6 +110,7 @@ public:
         texts.clear(); // a new composition starts here
         copies.clear();
         fills.clear();
+        pictures.clear();
     }
     void CopyFromBackground(const PixelRect& s, const PixelRect& d) override {
         if (background)
@@ -116,6 +121,10 @@ public:
     void SetFontColor(ConsoleColor c) override { color = c; }
     void TextRect(const PixelRect& clip, int x, int y, std::string_view text) override {
         texts.push_back({clip, x, y, color, std::string(text)});
+    }
+    void DrawPixels(int x, int y, int w, int h, const std::uint32_t* p) override {
+        pictures.push_back(
+            {x, y, w, h, std::vector<std::uint32_t>(p, p + static_cast<std::ptrdiff_t>(w) * h)});
     }
     BitmapHandle Handle() override { return &width; }
 
@@ -135,6 +144,7 @@ public:
     std::vector<Text> texts;
     std::vector<Copy> copies;
     std::vector<Fill> fills;
+    std::vector<Pixels> pictures;
 };
 
 struct FakeConsoleDialogs : ConsoleDialogs {

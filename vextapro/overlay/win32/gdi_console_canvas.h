@@ -29,6 +29,7 @@ public:
     void SetFont(const ConsoleFont& font) override;
     void SetFontColor(ConsoleColor color) override;
     void TextRect(const PixelRect& clip, int x, int y, std::string_view text) override;
+    void DrawPixels(int x, int y, int width, int height, const std::uint32_t* pixels) override;
     BitmapHandle Handle() override;
 
     // Draws the picture stretched into `dest` of `target` (the Console tab's preview); before the

@@ -9,12 +9,7 @@
 e2e_setup web_pages
 downloads_site
 e2e_ini LogEnabled=1 SelDate=08-17-02 '[Console]' WideConsole=1 DebugState=0
-{
-    printf '<html><head><title>Fixture</title><style>h1{color:red}</style></head><body>\n'
-    printf '<h1>Beacon Report</h1>\n'
-    for i in $(seq 1 40); do printf '<p>Paragraph %d of the fixture page &amp; its text.</p>\n' "$i"; done
-    printf '</body></html>\n'
-} >"$E2E_DIR/web/site/page.html"
+web_page "$E2E_DIR/web/site/page.html"
 printf 'Fixture page\r\n%s/page.html\r\nGone\r\n%s/gone.html\r\n' "$E2E_SITE" "$E2E_SITE" >"$E2E_DIR/VXTP_URL.dat"
 
 INSERT=45 RIGHT=39 LEFT=37 DOWN=40

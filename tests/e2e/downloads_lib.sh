@@ -26,6 +26,16 @@ logged() {
     cat "$E2E_DIR"/Log/*.log 2>/dev/null | tr -d '\r' | grep -qF -- "$1"
 }
 
+# web_page <file>: the web pages' fixture page: a title, a style, a heading and 40 paragraphs.
+web_page() {
+    {
+        printf '<html><head><title>Fixture</title><style>h1{color:red}</style></head><body>\n'
+        printf '<h1>Beacon Report</h1>\n'
+        for i in $(seq 1 40); do printf '<p>Paragraph %d of the fixture page &amp; its text.</p>\n' "$i"; done
+        printf '</body></html>\n'
+    } >"$1"
+}
+
 # The sample site's raw database (testbed/httpfixture/site/html/rawdata2.php) as MySelvane.dat.
 expected_roids() {
     printf '%s\r\n' "(Alpha Core)" "[Nav 1]" "-1.3 0.3 77.0 ice big  <1>" "12.3 -4.0 88.2 prec small <2>" \

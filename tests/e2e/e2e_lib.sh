@@ -53,9 +53,11 @@ e2e_ini() {
     } >"$E2E_INI"
 }
 
-# Starts a Windows program in the background; its process id is in E2E_LAST_PID.
+# Starts a Windows program in the background; its process id is in E2E_LAST_PID. Wine's own
+# messages (and, with WINEDEBUG=+debugstr, the program's debugger output) go to the file
+# E2E_STDERR names, else nowhere.
 e2e_start() {
-    (cd "$(dirname "$1")" && exec timeout -k 2 "${WINE_TIMEOUT:-90}" "$WINE" "$@" </dev/null >/dev/null 2>&1) &
+    (cd "$(dirname "$1")" && exec timeout -k 2 "${WINE_TIMEOUT:-90}" "$WINE" "$@" </dev/null >/dev/null 2>"${E2E_STDERR:-/dev/null}") &
     E2E_LAST_PID=$!
     E2E_PIDS+=("$E2E_LAST_PID")
 }

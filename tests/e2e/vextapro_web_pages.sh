@@ -3,18 +3,15 @@
 # library reports them: the URL list file beside the program is the list page of the mode
 # "Subspace Network Interface"; choosing a page draws it into the console picture (white page,
 # its heading in the heading colour at the top left, the key colour outside the page); Down List
-# scrolls it; a missing page draws the line that says so and logs it.
+# scrolls it; a missing page draws the line that says so and logs it. The test prefix has no HTML
+# engine: the debugger output says the browser control cannot show the page and the own renderer
+# drew it.
 . "$(dirname "$0")/e2e_lib.sh"
 . "$(dirname "$0")/downloads_lib.sh"
 e2e_setup web_pages
 downloads_site
-e2e_ini LogEnabled=1 SelDate=08-17-02 '[Console]' WideConsole=1 DebugState=0
-{
-    printf '<html><head><title>Fixture</title><style>h1{color:red}</style></head><body>\n'
-    printf '<h1>Beacon Report</h1>\n'
-    for i in $(seq 1 40); do printf '<p>Paragraph %d of the fixture page &amp; its text.</p>\n' "$i"; done
-    printf '</body></html>\n'
-} >"$E2E_DIR/web/site/page.html"
+e2e_ini LogEnabled=1 SelDate=08-17-02 '[Console]' WideConsole=1 DebugState=1
+web_page "$E2E_DIR/web/site/page.html"
 printf 'Fixture page\r\n%s/page.html\r\nGone\r\n%s/gone.html\r\n' "$E2E_SITE" "$E2E_SITE" >"$E2E_DIR/VXTP_URL.dat"
 
 INSERT=45 RIGHT=39 LEFT=37 DOWN=40
@@ -36,6 +33,11 @@ page_picture() {
         sleep 0.2
     done
 }
+# debug_says <text>: the program's debugger output (Wine's debugstr channel) holds the line
+# "VextaPro: <text>" (within 5 s).
+debug_says() {
+    e2e_until 5 grep -aqF "\"VextaPro: $1\"" "$E2E_DIR/wine.err"
+}
 # heading_pixels <name>: how many pixels of the top text row (y 4 to 14) have the heading colour.
 heading_pixels() {
     e2e_python - "$E2E_DIR/$1.bmp" <<'PY'
@@ -46,7 +48,7 @@ print(sum(at(x, y) == (0x10, 0x10, 0x60) for y in range(4, 15) for x in range(0,
 PY
 }
 
-e2e_start_vextapro
+E2E_STDERR="$E2E_DIR/wine.err" WINEDEBUG=-all,+debugstr e2e_start_vextapro
 wintool wait "$VEXTA_TITLE" 20000 || e2e_fail "the main window did not appear"
 zeph_wait_byte $ZEPH_ACTIVE 1 10 || e2e_fail "the comms library did not announce the program"
 status_is "Database is current" 15000 # the start's check is done
@@ -63,11 +65,17 @@ n=$(heading_pixels page)
 e2e_note "heading: $n pixels in the heading colour"
 [ "$n" -ge 40 ] || e2e_fail "the page's heading is not drawn at its top ($n pixels)"
 grep -qF $'GET /page.html HTTP/1.1\tMozilla/4.0 (compatible; Vexta)' "$WEB_LOG" || e2e_fail "the page was not asked for"
+debug_says "the browser control does not show the web page (no browser control)" ||
+    e2e_fail "the debug output does not say why the browser control did not draw the page"
+debug_says "the web page was drawn by the own renderer (81 lines, at 0,0)" ||
+    e2e_fail "the debug output does not name the own renderer"
 
 e2e_note "Down List scrolls the page"
 key $DOWN
 page_picture scrolled page
 [ "$(heading_pixels scrolled)" -lt 10 ] || e2e_fail "the heading is still at the top after the scroll"
+debug_says "the web page was drawn by the own renderer (81 lines, at 0,100)" ||
+    e2e_fail "the debug output does not name the scrolled drawing"
 
 e2e_note "a missing page"
 key $LEFT

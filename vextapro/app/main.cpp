@@ -22,6 +22,7 @@
 #include "scanner/win32/scanner_win.h"
 #include "macros/win32/macros_win.h"
 #include "setup/win32/setup_win.h"
+#include "web/win32/browser_form_win.h"
 #include "web/win32/web_win.h"
 
 #include <windows.h>
@@ -79,6 +80,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
     WindowGuiThread gui(instance);
     Win32UrlDialogs urlDialogs(instance);
     DiskUrlFileStore urlFiles;
+    TForm2 Form2(instance); // the hidden browser form, shown (off the desktop) after the main window
     logDialog.SetOwner(window.Handle());
     conversionWindow.SetOwner(window.Handle());
     consoleDialogs.SetOwner(window.Handle());
@@ -112,11 +114,12 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
         .scanner = {.screen = screen, .sound = alarm, .dialogs = scannerDialogs},
         .data = {.files = dataFiles, .gui = gui},
         .macroDialogs = macroDialogs,
-        .web = {.http = http, .dialogs = urlDialogs, .urlFile = urlFiles}};
+        .web = {.http = http, .dialogs = urlDialogs, .urlFile = urlFiles, .control = Form2}};
     TForm1 form(services, window, ProgramInfo{exe, ReadVersionValues(exe)});
     window.Attach(form, consolePicture);
     form.FormCreate();
     window.ShowInitially();
+    Form2.FormShow();
 
     MSG msg;
     while (GetMessageA(&msg, nullptr, 0, 0) > 0)

@@ -5,6 +5,7 @@
 
 #include "core/error.h"
 #include "overlay/console_compose.h"
+#include "web_picture.h"
 
 #include "common/paths.h"
 
@@ -209,36 +210,8 @@ bool TForm1::ShowMarketPage(int level, std::string_view modeName, int type, int 
     return true;
 }
 
-namespace {
-
-// The web page's painter on the console picture: a fixed-pitch font, each character in its cell,
-// clipped to the page's area.
-class CanvasPagePainter final : public PagePainter {
-public:
-    explicit CanvasPagePainter(ConsoleCanvas& canvas) : canvas_(canvas) {}
-    void Fill(int left, int top, int right, int bottom, unsigned color) override {
-        canvas_.FillRect(
-            {std::max(left, 0), std::max(top, 0), std::min(right, kPageWidth), std::min(bottom, kPageHeight)},
-            color);
-    }
-    void Text(int x, int y, std::string_view text, bool bold, unsigned color) override {
-        canvas_.SetFont({.name = "Courier New", .size = 7, .bold = bold, .italic = false});
-        canvas_.SetFontColor(color);
-        canvas_.TextRect({0, 0, kPageWidth, kPageHeight}, x, y, text);
-    }
-
-private:
-    ConsoleCanvas& canvas_;
-};
-
-} // namespace
-
 void TForm1::DrawWebPicture(const std::function<void(PagePainter&)>& paint) {
-    ConsoleCanvas& canvas = Overlay.Console.Canvas();
-    canvas.SetSize(kPictureWidth, kPictureHeight);
-    canvas.FillRect({0, 0, kPictureWidth, kPictureHeight}, kKeyColor);
-    CanvasPagePainter painter(canvas);
-    paint(painter);
+    PaintWebPicture(Overlay.Console.Canvas(), paint);
     Overlay.Console.SendConsolePicture();
     Overlay.Console.RefreshGameScreen();
 }

@@ -56,6 +56,9 @@ public:
     virtual bool KeepBackdrop() = 0;
     // Copies the rectangle of the kept copy back into the picture.
     virtual void RestoreBackdrop(const PixelRect& rect) = 0;
+    // Copies a width x height picture of 0x00RRGGBB pixels (rows from the top) into the picture
+    // with its top-left corner at (x, y).
+    virtual void DrawPixels(int x, int y, int width, int height, const std::uint32_t* pixels) = 0;
 
     // The picture's bitmap, free to be handed over (selected into no device context).
     virtual BitmapHandle Handle() = 0;

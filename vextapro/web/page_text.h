@@ -8,6 +8,7 @@
 // run on past it (up to 255 characters), for the sideways scroll.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -56,13 +57,22 @@ int PageColumns(int width);
 // The pixel height of the laid-out page.
 int PageHeight(const PageText& page);
 
-// What draws the page: filled rectangles and single characters at pixel positions.
+// A picture of 0x00RRGGBB pixels, rows from the top (a page as the browser control draws it).
+struct PagePixels {
+    int width = 0, height = 0;
+    std::vector<std::uint32_t> pixels;
+};
+
+// What draws the page: filled rectangles and single characters at pixel positions, or a whole
+// picture.
 class PagePainter {
 public:
     virtual ~PagePainter() = default;
     virtual void Fill(int left, int top, int right, int bottom, unsigned color) = 0;
     // One character cell's text (a run of one character) at its top-left corner.
     virtual void Text(int x, int y, std::string_view text, bool bold, unsigned color) = 0;
+    // The picture with its top-left corner at (x, y).
+    virtual void Picture(int x, int y, const PagePixels& picture) = 0;
 };
 
 // Draws the part of the page seen through a `width` x `height` window scrolled by (scrollX,

@@ -80,14 +80,18 @@ std::string PageFailure(const HttpResult& result, std::size_t maxBytes) {
     return "Not a web page (" + type + ")";
 }
 
-PageText LayOutReply(const std::string& address, const HttpResult& result, int columns) {
+std::string ReplyDocument(const std::string& address, const HttpResult& result) {
     const std::string failure = PageFailure(result, kMaxPageBytes);
     if (failure.empty())
-        return RenderHtml(IsPlainText(result) ? PlainTextAsHtml(result.body) : result.body, columns);
-    PageText page = RenderHtml("<h3>" + std::string(kNotShownHeading) + "</h3><p>" + EscapedText(failure) +
-                                   "</p><p>" + EscapedText(address) + "</p>",
-                               columns);
-    page.title = failure;
+        return IsPlainText(result) ? PlainTextAsHtml(result.body) : result.body;
+    return "<h3>" + std::string(kNotShownHeading) + "</h3><p>" + EscapedText(failure) + "</p><p>" +
+           EscapedText(address) + "</p>";
+}
+
+PageText LayOutReply(const std::string& address, const HttpResult& result, int columns) {
+    PageText page = RenderHtml(ReplyDocument(address, result), columns);
+    if (const std::string failure = PageFailure(result, kMaxPageBytes); !failure.empty())
+        page.title = failure;
     return page;
 }
 
@@ -195,11 +199,14 @@ void WebBrowser::DrawListPage(int highlight) {
 
 void WebBrowser::tmrBrowserActiveTimer() {
     DrawListPage(chosen_);
+    if (path_ == PagePath::WaitingForControl && ++controlWaits_ >= kControlWaitTicks)
+        UseOwnRenderer("not complete in time");
 }
 
 bool WebBrowser::ShowListPage(int highlight) {
     tmrBrowserActive.Stop();
     fetch_.Abandon();
+    StopControl();
     page_.reset();
     if (host_.loadConsoleBackground)
         host_.loadConsoleBackground();
@@ -222,6 +229,7 @@ bool WebBrowser::ShowWebPage(int entry) {
 void WebBrowser::LeavePages() {
     tmrBrowserActive.Stop();
     fetch_.Abandon();
+    StopControl();
     page_.reset();
 }
 
@@ -246,6 +254,7 @@ int WebBrowser::ViewWidth() const {
 
 void WebBrowser::Navigate(const std::string& address) {
     fetch_.Abandon(); // a page still loading is not wanted any more
+    StopControl();
     page_.reset();
     const int columns = PageColumns(ViewWidth());
     HttpRequest request;
@@ -268,34 +277,86 @@ void WebBrowser::Navigate(const std::string& address) {
                 return;
             auto page = std::make_shared<const PageText>(LayOutReply(address, result, columns));
             const std::string failure = PageFailure(result, kMaxPageBytes);
-            job.Post([this, page, failure, address] {
+            std::string document =
+                DocumentForControl(request.url.empty() ? std::string("about:blank") : request.url,
+                                   ReplyDocument(address, result));
+            job.Post([this, page, failure, address, document = std::move(document)] {
                 if (!failure.empty()) {
                     core_.Log.AppendLogReporting("Web page " + address + ": " + failure, core_.view);
                     core_.Debug("VextaPro: the web page failed: " + failure);
                 }
-                WebBrowser1DocumentComplete(page);
+                PageFetched(page, document);
             });
         },
         {}, core_.Program.ShuttingDown);
 }
 
-void WebBrowser::WebBrowser1DocumentComplete(std::shared_ptr<const PageText> page) {
+void WebBrowser::PageFetched(std::shared_ptr<const PageText> page, const std::string& document) {
     page_ = std::move(page);
+    scrollX_ = scrollY_ = 0;
+    const unsigned load = ++load_;
+    if (services_.control.Load(CurrentAddress, document, ViewWidth(),
+                               [this, load](bool complete) { ControlDone(load, complete); })) {
+        path_ = PagePath::WaitingForControl; // the spinner turns on while the control works
+        controlWaits_ = 0;
+        return;
+    }
+    UseOwnRenderer("no browser control");
+}
+
+void WebBrowser::ControlDone(unsigned load, bool complete) {
+    if (load != load_ || path_ != PagePath::WaitingForControl)
+        return;
+    if (!complete) {
+        UseOwnRenderer("the document failed");
+        return;
+    }
+    path_ = PagePath::Control;
+    WebBrowser1DocumentComplete();
+}
+
+void WebBrowser::StopControl() {
+    if (path_ == PagePath::WaitingForControl || path_ == PagePath::Control)
+        services_.control.Stop();
+    ++load_;
+    path_ = PagePath::None;
+}
+
+void WebBrowser::UseOwnRenderer(const std::string& why) {
+    core_.Debug("VextaPro: the browser control does not show the web page (" + why + ")");
+    const bool drawn = path_ == PagePath::Control; // the control drew it before: keep the place
+    StopControl();
+    path_ = PagePath::OwnRenderer;
+    if (drawn)
+        ScrollPage(0, 0);
+    else
+        WebBrowser1DocumentComplete();
+}
+
+void WebBrowser::WebBrowser1DocumentComplete() {
     scrollX_ = scrollY_ = 0;
     if (lvBrowser.Count() > 0)
         ScrollPage(0, -100);
 }
 
-void WebBrowser::ScrollPage(int dx, int dy) {
-    tmrBrowserActive.Stop();
-    if (!page_)
-        return;
+PageExtent WebBrowser::Extent() {
+    if (path_ == PagePath::Control)
+        return services_.control.Extent();
     std::size_t widest = 0;
     for (const PageLine& line : page_->lines)
         widest = std::max(widest, line.text.size());
-    const int width = 2 * kPageMargin + static_cast<int>(widest) * kPageCellWidth;
-    scrollX_ = std::clamp(scrollX_ + dx, 0, std::max(width - ViewWidth(), 0));
-    scrollY_ = std::clamp(scrollY_ + dy, 0, std::max(PageHeight(*page_) - kPageHeight, 0));
+    return {2 * kPageMargin + static_cast<int>(widest) * kPageCellWidth, PageHeight(*page_)};
+}
+
+void WebBrowser::ScrollPage(int dx, int dy) {
+    if (path_ == PagePath::WaitingForControl)
+        return; // the spinner turns on until the control is done or given up
+    tmrBrowserActive.Stop();
+    if (!page_ || (path_ != PagePath::Control && path_ != PagePath::OwnRenderer))
+        return;
+    const PageExtent extent = Extent();
+    scrollX_ = std::clamp(scrollX_ + dx, 0, std::max(extent.width - ViewWidth(), 0));
+    scrollY_ = std::clamp(scrollY_ + dy, 0, std::max(extent.height - kPageHeight, 0));
     CopyWebToBMP();
 }
 
@@ -303,8 +364,26 @@ void WebBrowser::CopyWebToBMP() {
     tmrBrowserActive.Stop();
     if (core_.Program.ShuttingDown || !page_ || !host_.drawPicture)
         return;
-    const std::shared_ptr<const PageText> page = page_;
     const int x = scrollX_, y = scrollY_, width = ViewWidth();
+    if (path_ == PagePath::Control) {
+        PagePixels picture;
+        if (!services_.control.Draw(x, y, width, kPageHeight, picture) || picture.width <= 0 ||
+            picture.height <= 0 ||
+            picture.pixels.size() !=
+                static_cast<std::size_t>(picture.width) * static_cast<std::size_t>(picture.height)) {
+            UseOwnRenderer("it cannot draw the page");
+            return;
+        }
+        KeepOffKeyColour(picture);
+        host_.drawPicture([&](PagePainter& painter) { painter.Picture(0, 0, picture); });
+        core_.Debug("VextaPro: the web page was drawn by the browser control (" +
+                    std::to_string(picture.width) + "x" + std::to_string(picture.height) + ", at " +
+                    std::to_string(x) + "," + std::to_string(y) + ")");
+        return;
+    }
+    if (path_ != PagePath::OwnRenderer)
+        return;
+    const std::shared_ptr<const PageText> page = page_;
     host_.drawPicture([&](PagePainter& painter) { PaintPage(*page, x, y, width, kPageHeight, painter); });
     core_.Debug("VextaPro: the web page was drawn by the own renderer (" +
                 std::to_string(page->lines.size()) + " lines, at " + std::to_string(x) + "," +
@@ -314,6 +393,7 @@ void WebBrowser::CopyWebToBMP() {
 void WebBrowser::FormClose() {
     tmrBrowserActive.Stop();
     fetch_.Abandon();
+    StopControl();
 }
 
 } // namespace vp

@@ -3,12 +3,16 @@
 // into the console picture, scrolled with the game's keys) and the chat command "//url".
 //
 // A page is fetched on a worker thread through the main window's HTTP client (with the pilot's
-// proxy), laid out there by the program's own renderer (page_text.h) and drawn into the console
-// picture on the GUI thread. A page larger than kMaxPageBytes, one that does not arrive within
-// kPageTimeoutMs, an error status or a reply that is not a web page is drawn as a short page
-// saying why, and the reason goes to the command log.
+// proxy) and laid out there by the program's own renderer (page_text.h). On the GUI thread it goes
+// to the system's browser control (browser_control.h) first, while the busy spinner turns; the
+// control draws it into the console picture once its document is complete. Where the control
+// cannot take it, fails, is not ready within kControlWaitTicks turns of the spinner or cannot
+// draw, the own renderer's layout is drawn instead. A page larger than kMaxPageBytes, one that
+// does not arrive within kPageTimeoutMs, an error status or a reply that is not a web page is shown
+// as a short page saying why, and the reason goes to the command log.
 #pragma once
 
+#include "browser_control.h"
 #include "page_text.h"
 #include "url_list.h"
 
@@ -55,6 +59,7 @@ struct WebServices {
     HttpGet& http; // the main window's HTTP client; one session per transfer
     UrlDialogs& dialogs;
     UrlFileStore& urlFile;
+    BrowserControl& control; // the browser control of the hidden browser form
 };
 
 struct WebHost {
@@ -64,8 +69,9 @@ struct WebHost {
     std::function<bool()> wideConsole;
     // The console background reloaded (going back from a page to the list).
     std::function<void()> loadConsoleBackground;
-    // Draws into the console picture with `paint` (kPageWidth x kPageHeight), then hands the
-    // picture to the game and refreshes its docked screens.
+    // Draws into the console picture with `paint` (kPageWidth x kPageHeight, the page's own
+    // drawing or the browser control's picture), then hands the picture to the game and refreshes
+    // its docked screens.
     std::function<void(const std::function<void(PagePainter&)>& paint)> drawPicture;
 };
 
@@ -79,11 +85,18 @@ inline constexpr char kEmptyUrlList[] = "**** Empty List ****";
 inline constexpr char kUrlFileMissing[] = "URL data file not found";
 inline constexpr char kNotShownHeading[] = "The page cannot be shown";
 inline constexpr int kMaxPilotAddress = 200;
+// Turns of the busy spinner (1000 ms each) that the browser control may take to complete a page.
+inline constexpr int kControlWaitTicks = 4;
+
+// Which way the shown page is drawn.
+enum class PagePath { None, WaitingForControl, Control, OwnRenderer };
 
 // Why a reply is not drawn as a page, empty when it is one (an HTML or plain-text page).
 std::string PageFailure(const HttpResult& result, std::size_t maxBytes);
-// The page a reply makes, laid out in `columns`: the page, the text of a plain-text reply, or a
-// short page with the failure.
+// The document a reply shows: the page, the text of a plain-text reply, or a short page with the
+// failure.
+std::string ReplyDocument(const std::string& address, const HttpResult& result);
+// That document laid out by the own renderer in `columns`.
 PageText LayOutReply(const std::string& address, const HttpResult& result, int columns);
 // An address as the browser asks for it: "http://" added to one without a scheme; empty when the
 // scheme is not http or https.
@@ -124,8 +137,11 @@ public:
     // "//url": entry 0 becomes the pilot's address (in memory), the list page shows it loading,
     // the page loads and the console shows.
     void ShowPilotUrl(const std::string& address);
-    // The page has arrived (or failed): it is drawn at its top.
-    void WebBrowser1DocumentComplete(std::shared_ptr<const PageText> page);
+    // The page has arrived (or failed): `page` is its own layout, `document` what the browser
+    // control is given. The control loads it, else the own layout is drawn.
+    void PageFetched(std::shared_ptr<const PageText> page, const std::string& document);
+    // The page is complete (in the control or laid out): it is drawn at its top.
+    void WebBrowser1DocumentComplete();
     // Draws the page at its scroll position into the console picture.
     void CopyWebToBMP();
     // The close: a fetch still running is abandoned.
@@ -136,11 +152,19 @@ public:
     const PageText* Page() const { return page_.get(); }
     int ScrollX() const { return scrollX_; }
     int ScrollY() const { return scrollY_; }
+    PagePath Path() const { return path_; }
 
 private:
     void DrawListPage(int highlight);
     void Navigate(const std::string& address);
     int ViewWidth() const;
+    void ControlDone(unsigned load, bool complete);
+    // The page goes to the own renderer (the control could not show it, `why`) and is drawn at
+    // the scroll position, kept within the own layout.
+    void UseOwnRenderer(const std::string& why);
+    void StopControl();
+    // The scrollable size of the shown page as the path that draws it lays it out.
+    PageExtent Extent();
 
     Core& core_;
     WebServices services_;
@@ -150,6 +174,9 @@ private:
     int chosen_ = 0;
     std::shared_ptr<const PageText> page_;
     int scrollX_ = 0, scrollY_ = 0;
+    PagePath path_ = PagePath::None;
+    unsigned load_ = 0; // counts the control's loads: a late answer to an earlier one is ignored
+    int controlWaits_ = 0;
 };
 
 } // namespace vp

@@ -80,6 +80,7 @@ struct FormHarness : CoreFakes {
     RecordingMacroDialogs macroDialogs;
     MemoryUrlFiles urlFiles;
     ScriptedUrlDialogs urlDialogs;
+    FakeBrowserControl browserControl;
     std::unique_ptr<TForm1> form;
     // The settings file the form uses: the in-memory one unless a test sets another.
     ProfileStore* profile = &ini;
@@ -105,7 +106,7 @@ struct FormHarness : CoreFakes {
             .scanner = {.screen = screen, .sound = alarm, .dialogs = scannerDialogs},
             .data = {.files = dataFiles, .gui = gui},
             .macroDialogs = macroDialogs,
-            .web = {.http = http, .dialogs = urlDialogs, .urlFile = urlFiles}};
+            .web = {.http = http, .dialogs = urlDialogs, .urlFile = urlFiles, .control = browserControl}};
         form = std::make_unique<TForm1>(services, view, ProgramInfo{exePath, version});
         view.form = form.get();
         form->FormCreate();

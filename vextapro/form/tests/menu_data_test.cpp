@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <vector>
+
 namespace vp {
 namespace {
 
@@ -169,6 +172,37 @@ TEST_F(MenuInTheProgram, TheWebModeListsTheUrlsAndDrawsTheChosenPageIntoThePictu
     EXPECT_FALSE(f.Menu.BrowserPageShown);
     EXPECT_EQ(f.Overlay.Console.Page.Title, kUrlListTitle);
     EXPECT_EQ(f.Overlay.Console.ConsoleLineText(0), "  Fixture");
+}
+
+TEST_F(MenuInTheProgram, APageTheBrowserControlCompletesIsItsPictureInTheConsole) {
+    h.urlFiles.files["C:\\Vexta\\VXTP_URL.dat"] = "Fixture\r\nhttp://site.test/page.html\r\n";
+    h.http.Serve("http://site.test/page.html", "<h1>Beacon</h1>");
+    h.browserControl.present = true;
+    h.browserControl.color = 0x010101; // black as the control draws it: not the key colour
+    TForm1& f = h.Start();
+    h.gui.RunPosted();
+    f.Overlay.cbWideConsole.SetChecked(true);
+    Key(kInsert);
+    for (int i = 0; i < kModeWeb; ++i)
+        Key(kDown);
+    Key(kRight);
+    Key(kRight);
+    const std::size_t pictures = h.overlay.bitmaps.size();
+    h.background.Settle();
+    EXPECT_EQ(h.overlay.bitmaps.size(), pictures) << "nothing drawn while the control works";
+    h.browserControl.Finish(true);
+    EXPECT_EQ(h.overlay.bitmaps.size(), pictures + 1) << "the page went to the game";
+    ASSERT_EQ(h.canvas.pictures.size(), 1u);
+    const auto& picture = h.canvas.pictures[0];
+    EXPECT_EQ(std::vector<int>({picture.x, picture.y, picture.width, picture.height}),
+              std::vector<int>({0, 0, kPageWidth, kPageHeight}));
+    EXPECT_EQ(picture.pixels.front(), 0x080808u);
+    EXPECT_TRUE(h.canvas.texts.empty()) << "the own renderer drew nothing";
+
+    Key(kDown); // Down List scrolls the control's page
+    EXPECT_EQ(h.browserControl.draws.back(), (std::array<int, 4>{0, 100, kPageWidth, kPageHeight}));
+    EXPECT_EQ(h.overlay.bitmaps.size(), pictures + 2);
+    EXPECT_TRUE(f.Menu.BrowserPageShown);
 }
 
 } // namespace

@@ -93,6 +93,10 @@ public:
         PixelRect rect;
         ConsoleColor color;
     };
+    struct Pixels {
+        int x, y, width, height;
+        std::vector<std::uint32_t> pixels;
+    };
 
     void LoadBackground(const std::string& path) override {
         if (unreadable.count(path))
@@ -107,6 +111,7 @@ public:
         copies.clear();
         fills.clear();
         restores.clear();
+        pictures.clear();
     }
     void CopyFromBackground(const PixelRect& s, const PixelRect& d) override {
         if (background)
@@ -124,6 +129,10 @@ public:
         return true;
     }
     void RestoreBackdrop(const PixelRect& r) override { restores.push_back(r); }
+    void DrawPixels(int x, int y, int w, int h, const std::uint32_t* p) override {
+        pictures.push_back(
+            {x, y, w, h, std::vector<std::uint32_t>(p, p + static_cast<std::ptrdiff_t>(w) * h)});
+    }
     BitmapHandle Handle() override { return &width; }
 
     // The text drawn last at row y, if any.
@@ -145,6 +154,7 @@ public:
     std::vector<Text> texts;
     std::vector<Copy> copies;
     std::vector<Fill> fills;
+    std::vector<Pixels> pictures;
 };
 
 struct FakeConsoleDialogs : ConsoleDialogs {

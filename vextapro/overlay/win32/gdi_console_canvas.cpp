@@ -240,6 +240,21 @@ void GdiConsoleCanvas::TextRect(const PixelRect& clip, int x, int y, std::string
     ExtTextOutA(dc, x, y, ETO_CLIPPED, &r, text.data(), static_cast<UINT>(text.size()), nullptr);
 }
 
+void GdiConsoleCanvas::DrawPixels(int x, int y, int width, int height, const std::uint32_t* pixels) {
+    HDC dc = Select();
+    if (!dc || width <= 0 || height <= 0)
+        return;
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height; // rows from the top
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    SetDIBitsToDevice(dc, x, y, static_cast<DWORD>(width), static_cast<DWORD>(height), 0, 0, 0,
+                      static_cast<UINT>(height), pixels, &info, DIB_RGB_COLORS);
+}
+
 BitmapHandle GdiConsoleCanvas::Handle() {
     Deselect();
     return bitmap_;

@@ -32,6 +32,7 @@ public:
     int TextHeight() const override { return textHeight_; }
     bool KeepBackdrop() override;
     void RestoreBackdrop(const PixelRect& rect) override;
+    void DrawPixels(int x, int y, int width, int height, const std::uint32_t* pixels) override;
     BitmapHandle Handle() override;
 
     // Draws the picture stretched into `dest` of `target` (the Console tab's preview); before the

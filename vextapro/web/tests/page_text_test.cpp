@@ -117,6 +117,7 @@ struct RecordingPainter : PagePainter {
             boldChars += text;
         colors[color] += text;
     }
+    void Picture(int, int, const PagePixels&) override {}
     struct FillCall {
         int l, t, r, b;
         unsigned color;

@@ -9,6 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
+#include <cstdio>
 #include <map>
 #include <string>
 #include <vector>
@@ -32,10 +35,17 @@ const std::function<void(TfrmURLcfg&)> kOk = [](TfrmURLcfg& d) { d.btnOKClick();
 const std::function<void(TfrmURLcfg&)> kRemove = [](TfrmURLcfg& d) { d.Button1Click(); };
 const std::function<void(TfrmURLcfg&)> kCancel = [](TfrmURLcfg& d) { d.Cancel(); };
 
-// The picture the page was drawn into: its rows of text, top to bottom.
+// The picture the page was drawn into: its rows of text, top to bottom, or the browser
+// control's picture as one row "picture <width>x<height> at <x>,<y> <first pixel>".
 struct PictureRecorder : PagePainter {
     void Fill(int, int, int, int, unsigned) override {}
     void Text(int, int y, std::string_view text, bool, unsigned) override { rows[y] += text; }
+    void Picture(int x, int y, const PagePixels& p) override {
+        char first[16];
+        std::snprintf(first, sizeof first, "%06x", p.pixels.empty() ? 0u : unsigned{p.pixels[0]});
+        rows[-1] = "picture " + std::to_string(p.width) + "x" + std::to_string(p.height) + " at " +
+                   std::to_string(x) + "," + std::to_string(y) + " " + first;
+    }
     std::map<int, std::string> rows;
 };
 
@@ -43,13 +53,14 @@ struct WebHarness : testing::CoreHarness {
     FakeHttpGet http;
     ScriptedUrlDialogs dialogs;
     MemoryUrlFiles urlFiles;
+    testing::FakeBrowserControl control;
     testing::FakeConsolePages console;
     ProxyConfig proxy{"proxy.test", 8080};
     bool wide = true;
     int backgroundLoads = 0;
     std::vector<std::vector<std::string>> pictures; // the rows of each picture drawn
     WebBrowser web{core,
-                   {http, dialogs, urlFiles},
+                   {http, dialogs, urlFiles, control},
                    console,
                    {.proxy = [this] { return proxy; },
                     .wideConsole = [this] { return wide; },
@@ -322,6 +333,148 @@ TEST(WebPages, ScrollingMovesThePageWithinItsBounds) {
     EXPECT_EQ(h.web.ScrollX(), 20);
     h.web.ScrollPage(-40, 0);
     EXPECT_EQ(h.web.ScrollX(), 0);
+}
+
+TEST(WebPages, TheBrowserControlDrawsThePageAndTheOwnRendererTakesOverWhereItCannot) {
+    const std::string own = "Bee", control = "picture 512x256 at 0,0 336699";
+    struct Case {
+        const char* what;
+        bool present, drawFails;
+        std::function<void(WebHarness&)> act; // once the page has arrived
+        std::string picture;                  // the first row of the picture drawn last
+        PagePath path;
+        int stops;
+        std::string why; // the reason the own renderer gave, empty when the control drew
+    };
+    const std::vector<Case> cases{
+        {"no control", false, false, [](WebHarness&) {}, own, PagePath::OwnRenderer, 0, "no browser control"},
+        {"the control completes the page", true, false, [](WebHarness& h) { h.control.Finish(true); },
+         control, PagePath::Control, 0, ""},
+        {"the document fails", true, false, [](WebHarness& h) { h.control.Finish(false); }, own,
+         PagePath::OwnRenderer, 1, "the document failed"},
+        {"the control cannot draw", true, true, [](WebHarness& h) { h.control.Finish(true); }, own,
+         PagePath::OwnRenderer, 1, "it cannot draw the page"},
+        {"the document is never complete", true, false,
+         [](WebHarness& h) {
+             h.web.ScrollPage(0, 100); // the pilot scrolls while it loads: nothing moves, the wait goes on
+             h.clock.Advance(1000 * (kControlWaitTicks - 1));
+             EXPECT_TRUE(h.pictures.empty());
+             EXPECT_EQ(h.web.Path(), PagePath::WaitingForControl);
+             h.clock.Advance(1000);
+         },
+         own, PagePath::OwnRenderer, 1, "not complete in time"},
+    };
+    for (const Case& c : cases) {
+        WebHarness h;
+        h.control.present = c.present;
+        h.control.drawFails = c.drawFails;
+        h.List("B\r\nhttp://b/\r\n");
+        h.http.Serve("http://b/", "<h1>Bee</h1>");
+        h.web.ShowWebPage(0);
+        h.background.Settle();
+        if (c.present) { // the spinner turns while the control works
+            EXPECT_TRUE(h.pictures.empty()) << c.what;
+            EXPECT_TRUE(h.web.tmrBrowserActive.Enabled()) << c.what;
+        }
+        ASSERT_EQ(h.control.loads.size(), 1u) << c.what;
+        EXPECT_EQ(h.control.loads[0].address, "http://b/") << c.what;
+        EXPECT_NE(h.control.loads[0].document.find("<base href=\"http://b/\"><h1>Bee</h1>"),
+                  std::string::npos)
+            << c.what << ": " << h.control.loads[0].document;
+        EXPECT_EQ(h.control.loads[0].width, kPageWidth) << c.what;
+        c.act(h);
+        ASSERT_FALSE(h.pictures.empty()) << c.what;
+        EXPECT_EQ(h.LastPicture().front(), c.picture) << c.what;
+        EXPECT_EQ(h.pictures.size(), 1u) << c.what << ": drawn once";
+        EXPECT_EQ(h.web.Path(), c.path) << c.what;
+        EXPECT_EQ(h.control.stops, c.stops) << c.what;
+        EXPECT_FALSE(h.web.tmrBrowserActive.Enabled()) << c.what;
+        const std::vector<std::string>& debug = h.debug.lines;
+        const auto has = [&](const std::string& line) {
+            return std::find(debug.begin(), debug.end(), line) != debug.end();
+        };
+        if (c.why.empty()) {
+            EXPECT_TRUE(has("VextaPro: the web page was drawn by the browser control (512x256, at 0,0)"))
+                << c.what;
+        } else {
+            EXPECT_TRUE(has("VextaPro: the browser control does not show the web page (" + c.why + ")"))
+                << c.what;
+            EXPECT_TRUE(has("VextaPro: the web page was drawn by the own renderer (1 lines, at 0,0)"))
+                << c.what;
+        }
+    }
+}
+
+TEST(WebPages, TheControlsPageScrollsWithinItsDocumentAndFallsBackWhenItStopsDrawing) {
+    WebHarness h;
+    h.control.present = true;
+    h.control.extent = {700, 600};
+    std::string html;
+    for (int i = 0; i < 60; ++i)
+        html += "<p>line" + std::to_string(i) + "</p>";
+    h.http.Serve("http://long/", html);
+    h.web.ShowPilotUrl("http://long/");
+    h.background.Settle();
+    h.control.Finish(true);
+    struct Step {
+        int dx, dy, x, y;
+    };
+    for (const Step& s : std::vector<Step>{{0, 100, 0, 100},
+                                           {0, 10000, 0, 600 - kPageHeight},
+                                           {20, 0, 20, 600 - kPageHeight},
+                                           {1000, 0, 700 - kPageWidth, 600 - kPageHeight},
+                                           {-1000, -100, 0, 600 - kPageHeight - 100}}) {
+        h.web.ScrollPage(s.dx, s.dy);
+        EXPECT_EQ(h.control.draws.back(), (std::array<int, 4>{s.x, s.y, kPageWidth, kPageHeight}));
+    }
+    // The control stops drawing: the own layout is drawn at the same place.
+    h.control.drawFails = true;
+    h.web.ScrollPage(0, -100);
+    EXPECT_EQ(h.web.Path(), PagePath::OwnRenderer);
+    EXPECT_EQ(h.control.stops, 1);
+    EXPECT_EQ(h.web.ScrollY(), 600 - kPageHeight - 200);
+    const std::size_t first = (h.web.ScrollY() - kPageMargin) / kPageLineHeight;
+    EXPECT_EQ(h.LastPicture().front(), "line" + std::to_string(first / 2));
+
+    // Back to the list and to the page again: the control is asked again.
+    h.web.ShowListPage(0);
+    h.control.drawFails = false;
+    h.web.ShowWebPage(0);
+    h.background.Settle();
+    h.control.Finish(true);
+    EXPECT_EQ(h.web.Path(), PagePath::Control);
+    EXPECT_EQ(h.control.loads.size(), 2u);
+}
+
+TEST(WebPages, TheControlsDocumentHasTheBaseAddressInItsHead) {
+    const std::string meta = "<meta http-equiv=\"X-UA-Compatible\" content=\"IE=edge\">";
+    const std::string base = "<base href=\"http://a.test/d/p.html\">";
+    struct Case {
+        const char* html;
+        std::string document;
+    };
+    const std::vector<Case> cases{
+        {"<html><head><title>T</title></head><body>x</body></html>",
+         "<html><head>" + meta + base + "<title>T</title></head><body>x</body></html>"},
+        {"<!DOCTYPE html>\n<p>x", "<!DOCTYPE html>" + meta + base + "\n<p>x"},
+        {"<p>x", meta + base + "<p>x"},
+        {"<HTML><HEAD profile=\"p\"><TITLE>", "<HTML><HEAD profile=\"p\">" + meta + base + "<TITLE>"},
+        {"<html><header>h</header>", "<html>" + meta + base + "<header>h</header>"},
+        {"<head><BASE HREF=\"http://o/\">", "<head>" + meta + "<BASE HREF=\"http://o/\">"},
+        {"<head><meta http-equiv=\"x-ua-compatible\" content=\"IE=8\">",
+         "<head>" + base + "<meta http-equiv=\"x-ua-compatible\" content=\"IE=8\">"},
+        {"<head", meta + base + "<head"}, // a tag that never ends
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(DocumentForControl("http://a.test/d/p.html", c.html), c.document) << c.html;
+    EXPECT_EQ(DocumentForControl("http://a/?q=\"1\"&r=<2>", "<p>"),
+              meta + "<base href=\"http://a/?q=&quot;1&quot;&amp;r=&lt;2&gt;\"><p>");
+}
+
+TEST(WebPages, PixelsTheOverlayWouldTakeForItsKeyColourAreKeptOffIt) {
+    PagePixels p{4, 1, {0x010101, 0x000000, 0x070707, 0x080000}};
+    KeepOffKeyColour(p);
+    EXPECT_EQ(p.pixels, (std::vector<std::uint32_t>{0x080808, 0x080808, 0x080808, 0x080000}));
 }
 
 } // namespace

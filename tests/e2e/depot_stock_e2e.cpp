@@ -112,8 +112,11 @@ protected:
         ASSERT_TRUE(Within(
             10000, [&] { return !host_.registered.empty(); }, true))
             << "no registration";
-        ASSERT_TRUE(Within(15000, [&] { return StoreHas("Alpha Core\\Rust Bucket", "Iron", "500,12"); }))
-            << "the first download was not stored";
+        // The add-on moves the inventory in, then writes its time stamp: both are awaited.
+        ASSERT_TRUE(Within(15000, [&] {
+            return StoreHas("Alpha Core\\Rust Bucket", "Iron", "500,12") &&
+                   !registry_.ReadText(kStore, "UpdateTimeStamp").empty();
+        })) << "the first download was not stored";
     }
     // "Update Inventories ->" chosen on the preferences page: the add-on's top page follows once
     // the update has ended.

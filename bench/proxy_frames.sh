@@ -28,7 +28,7 @@ comms=$bin/zephcomms.dll
 work=$VP_ROOT/build/win64/bench/proxy_frames
 frames=${FRAMES:-600}
 warmup=${WARMUP:-60}
-rounds=${ROUNDS:-5}
+rounds=${ROUNDS:-8} # fewer let the spread between rounds swamp the 1 ms the console adds
 
 rm -rf "$work"
 mkdir -p "$work/plain" "$work/proxy" "$work/counting"

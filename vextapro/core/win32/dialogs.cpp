@@ -13,16 +13,6 @@ namespace vp::win32 {
 
 namespace {
 
-// Runs a dialog model's handler; an error goes to the error box above the dialog.
-template <typename F>
-void Guarded(HWND dialog, F&& handler) {
-    try {
-        handler();
-    } catch (const std::exception& e) {
-        ShowErrorBox(dialog, e.what());
-    }
-}
-
 SettingsDialogFields& FieldsOf(HWND dialog) {
     return *reinterpret_cast<SettingsDialogFields*>(GetWindowLongPtrA(dialog, DWLP_USER));
 }

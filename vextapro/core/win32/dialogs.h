@@ -7,6 +7,7 @@
 
 #include <windows.h>
 
+#include <exception>
 #include <functional>
 #include <optional>
 #include <string>
@@ -27,6 +28,16 @@ protected:
 
 // The standard error box (captioned with the application title).
 void ShowErrorBox(HWND owner, const std::string& text);
+
+// Runs a dialog model's handler; an error goes to the error box above the dialog.
+template <typename F>
+void Guarded(HWND dialog, F&& handler) {
+    try {
+        handler();
+    } catch (const std::exception& e) {
+        ShowErrorBox(dialog, e.what());
+    }
+}
 
 // The system's open dialog for one existing file, starting in `initialDir` (the current
 // directory when empty) with `fileName` filled in. `filter` is a list of description and pattern

@@ -93,15 +93,6 @@ void TakeEditorFields(HWND dialog, TfmMacroCfg& m) {
     m.cbReturn.SetChecked(IsDlgButtonChecked(dialog, IDC_MACRO_RETURN) == BST_CHECKED);
 }
 
-template <typename F>
-void Guarded(HWND dialog, F&& handler) {
-    try {
-        handler();
-    } catch (const std::exception& e) {
-        ShowErrorBox(dialog, e.what());
-    }
-}
-
 INT_PTR CALLBACK MacroEditorProc(HWND dialog, UINT msg, WPARAM wParam, LPARAM lParam) {
     if (msg == WM_INITDIALOG) {
         SetWindowLongPtrA(dialog, DWLP_USER, lParam);

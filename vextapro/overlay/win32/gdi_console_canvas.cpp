@@ -2,6 +2,7 @@
 
 #include "core/error.h"
 #include "core/win32/system_services.h"
+#include "core/win32/top_down_bitmap.h"
 
 #include <algorithm>
 
@@ -244,13 +245,7 @@ void GdiConsoleCanvas::DrawPixels(int x, int y, int width, int height, const std
     HDC dc = Select();
     if (!dc || width <= 0 || height <= 0)
         return;
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = -height; // rows from the top
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
+    const BITMAPINFO info = TopDownRgb32(width, height);
     SetDIBitsToDevice(dc, x, y, static_cast<DWORD>(width), static_cast<DWORD>(height), 0, 0, 0,
                       static_cast<UINT>(height), pixels, &info, DIB_RGB_COLORS);
 }

@@ -6,6 +6,7 @@
 #include "scanner/screen_capture.h"
 
 #include "core/win32/dialogs.h"
+#include "core/win32/top_down_bitmap.h"
 
 #include <windows.h>
 
@@ -13,10 +14,6 @@
 #include <vector>
 
 namespace vp::win32 {
-
-// A 32-bit picture of width x height whose rows go from the top: the form of a RadarPicture's
-// pixels.
-BITMAPINFO TopDownRgb32(int width, int height);
 
 // Copies the asked rectangle of the screen (and never more) into a 32-bit picture of its size,
 // kept between scans so that a scan allocates nothing.

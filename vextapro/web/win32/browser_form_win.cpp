@@ -1,6 +1,7 @@
 #include "browser_form_win.h"
 
 #include "core/win32/com_ptr.h"
+#include "core/win32/top_down_bitmap.h"
 
 #include <exdisp.h>
 #include <mshtmdid.h>
@@ -462,13 +463,7 @@ bool TForm2::Draw(int x, int y, int width, int height, PagePixels& picture) {
         return false;
 
     const RECT area = ViewRect(width, height);
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = area.right;
-    info.bmiHeader.biHeight = -area.bottom; // rows from the top
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
+    const BITMAPINFO info = TopDownRgb32(area.right, area.bottom);
     void* bits = nullptr;
     HBITMAP bitmap = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
     HDC dc = CreateCompatibleDC(nullptr);

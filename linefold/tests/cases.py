@@ -183,7 +183,12 @@ def run_case(command, case, launched):
                 result = subprocess.run(command + case.args, cwd=folder, env=env, stdin=subprocess.DEVNULL,
                                         capture_output=True, timeout=45)
             except subprocess.TimeoutExpired:
-                return ["did not end within 45 s"]
+                # A Wine process start can hang under load as it can fail (below); a hang of the
+                # program itself hangs every attempt.
+                if attempt == 2:
+                    return ["did not end within 45 s, three times"]
+                print(f"     (no end within 45 s; attempt {attempt + 2})")
+                continue
             # Now and then Wine fails to set up a new process ("failed to map the shared user
             # data", silent with WINEDEBUG=-all) and ends with 1 before the program runs.
             # linefold itself never ends with 1 without a message on standard output.

@@ -36,7 +36,7 @@ sleep 1
 key() { timeout 30 "$WINE" "$bin/wintool.exe" hookkey "$title" "$1" down ext </dev/null &&
     timeout 30 "$WINE" "$bin/wintool.exe" hookkey "$title" "$1" up ext </dev/null; }
 key 45 && key 39 && key 39 && key 39 && key 45 # shown, down to the items page, hidden
-echo "items page of 200 positions, normal console, debug output off, $rounds list moves:"
+echo "items page of 200 positions, normal console, DebugOutput unticked (the comms library's debug output on, as the start leaves it), $rounds list moves:"
 timeout 120 "$WINE" "$bin/hook_latency.exe" "$title" "$rounds" listmove </dev/null | tr -d '\r' | sed 's/^/  /'
 # The start leaves the comms library's own debug output on (each of its calls writes a debugger
 # line) until the DebugOutput box is ticked and unticked; the same list moves with it off:

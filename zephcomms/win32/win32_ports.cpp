@@ -27,39 +27,33 @@ unsigned char* Win32SharedBlock::MapView(std::size_t size) {
 
 namespace {
 
-// The screen's device context with the system's default palette selected and realised for the
-// time of a conversion.
-class ScreenContext {
-public:
-    ScreenContext() : dc_(GetDC(nullptr)) {
-        if (dc_ == nullptr)
-            return;
-        oldPalette_ = SelectPalette(dc_, static_cast<HPALETTE>(GetStockObject(DEFAULT_PALETTE)), FALSE);
-        RealizePalette(dc_);
-    }
-    ~ScreenContext() {
-        if (dc_ == nullptr)
-            return;
-        if (oldPalette_ != nullptr) {
-            SelectPalette(dc_, oldPalette_, FALSE);
-            RealizePalette(dc_);
-        }
-        ReleaseDC(nullptr, dc_);
-    }
-    ScreenContext(const ScreenContext&) = delete;
-    ScreenContext& operator=(const ScreenContext&) = delete;
-    HDC get() const { return dc_; }
-
-private:
-    HDC dc_;
-    HPALETTE oldPalette_ = nullptr;
-};
-
 // Room for what the system may write after the header when it describes 16- or 32-bit pixels
 // by colour masks, although the pixels are then asked for without them.
 constexpr std::size_t kMaskBytes = 3 * sizeof(DWORD);
 
 } // namespace
+
+Win32BitmapPacker::~Win32BitmapPacker() {
+    if (dc_ == nullptr)
+        return;
+    if (oldPalette_ != nullptr)
+        SelectPalette(dc_, oldPalette_, FALSE);
+    DeleteDC(dc_);
+}
+
+// A device context like the screen's with the system's default palette selected and realised,
+// made at the first conversion and kept: asking for the screen's own context costs more than the
+// whole conversion of a console picture, at every list move.
+HDC Win32BitmapPacker::Context() {
+    if (dc_ != nullptr)
+        return dc_;
+    dc_ = CreateCompatibleDC(nullptr);
+    if (dc_ == nullptr)
+        return nullptr;
+    oldPalette_ = SelectPalette(dc_, static_cast<HPALETTE>(GetStockObject(DEFAULT_PALETTE)), FALSE);
+    RealizePalette(dc_);
+    return dc_;
+}
 
 void Win32BitmapPacker::ConvertToPackedDIB(void* handle, std::vector<unsigned char>& packed) {
     if (!Pack(static_cast<HBITMAP>(handle), packed))
@@ -76,14 +70,14 @@ bool Win32BitmapPacker::Pack(HBITMAP bitmap, std::vector<unsigned char>& packed)
         return false;
     const std::size_t table = ColourTableBytes(*prepared);
 
-    ScreenContext screen;
-    if (screen.get() == nullptr)
+    HDC dc = Context();
+    if (dc == nullptr)
         return false;
     packed.assign(kInfoHeaderSize + std::max(table, kMaskBytes), 0);
     std::memcpy(packed.data(), &*prepared, kInfoHeaderSize);
     auto* info = reinterpret_cast<BITMAPINFO*>(packed.data());
     const auto lines = UINT(prepared->Height);
-    if (GetDIBits(screen.get(), bitmap, 0, lines, nullptr, info, DIB_RGB_COLORS) == 0)
+    if (GetDIBits(dc, bitmap, 0, lines, nullptr, info, DIB_RGB_COLORS) == 0)
         return false;
     PictureInfoHeader completed;
     std::memcpy(&completed, packed.data(), kInfoHeaderSize);
@@ -94,8 +88,8 @@ bool Win32BitmapPacker::Pack(HBITMAP bitmap, std::vector<unsigned char>& packed)
     packed.resize(std::max(PackedSize(*settled), packed.size()));
     std::memcpy(packed.data(), &*settled, kInfoHeaderSize);
     info = reinterpret_cast<BITMAPINFO*>(packed.data());
-    if (GetDIBits(screen.get(), bitmap, 0, lines, packed.data() + kInfoHeaderSize + table, info,
-                  DIB_RGB_COLORS) != int(lines))
+    if (GetDIBits(dc, bitmap, 0, lines, packed.data() + kInfoHeaderSize + table, info, DIB_RGB_COLORS) !=
+        int(lines))
         return false;
     // The header as settled describes exactly what follows it.
     std::memcpy(packed.data(), &*settled, kInfoHeaderSize);

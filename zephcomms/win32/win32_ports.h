@@ -40,10 +40,18 @@ private:
 
 class Win32BitmapPacker final : public BitmapPacker {
 public:
+    Win32BitmapPacker() = default;
+    ~Win32BitmapPacker() override;
+    Win32BitmapPacker(const Win32BitmapPacker&) = delete;
+    Win32BitmapPacker& operator=(const Win32BitmapPacker&) = delete;
     void ConvertToPackedDIB(void* bitmap, std::vector<unsigned char>& packed) override;
 
 private:
-    static bool Pack(HBITMAP bitmap, std::vector<unsigned char>& packed);
+    HDC Context();
+    bool Pack(HBITMAP bitmap, std::vector<unsigned char>& packed);
+
+    HDC dc_ = nullptr;
+    HPALETTE oldPalette_ = nullptr;
 };
 
 class Win32DebugOutput final : public DebugOutput {

@@ -144,7 +144,7 @@ HRESULT Scene::Create(IDirect3DDevice8* device, int width, int height, SceneExtr
         std::memcpy(data, panel, sizeof panel);
         litPanel_->Unlock();
     }
-    if (extras_.quad) {
+    if (extras_.quad || extras_.load > 0) {
         // Red on the left, green on the right, two fully transparent squares.
         hr = device_->CreateTexture(512, 256, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &quadTexture_);
         if (FAILED(hr) || FAILED(hr = quadTexture_->LockRect(0, &locked, nullptr, 0)))
@@ -326,6 +326,8 @@ void Scene::DrawHud(const Hud& hud) {
     }
     if (extras_.quad)
         DrawQuad();
+    if (extras_.load > 0)
+        DrawEmblem();
     if (hud.chatOpen)
         DrawChatLine(hud);
     device_->SetVertexShader(kFvf);
@@ -355,6 +357,20 @@ void Scene::DrawQuad() {
     device_->SetTexture(0, quadTexture_);
     BlendOn();
     ScreenRect(kQuadLeft, kQuadTop, kQuadLeft + kQuadWidth, kQuadTop + kQuadHeight, kQuadColour, 0, 0, 1, 1);
+    BlendOff();
+    device_->SetTexture(0, texture_);
+}
+
+// The heavier scene's blended emblem in the upper right corner, 16 pixels of the quad's texture.
+// Besides being what a game's HUD has, it keeps the heavy scene's frame time comparable with and
+// without the benchmark's quad: Wine's software renderer draws a frame of many starfields in less
+// than half the time when the frame holds any alpha-tested textured primitive (18 against 8 ms
+// for 16 fields), which made the quad look cheaper than nothing.
+void Scene::DrawEmblem() {
+    device_->SetTexture(0, quadTexture_);
+    BlendOn();
+    const float left = float(width_) - 24;
+    ScreenRect(left, 8, left + 16, 24, kQuadColour, 0, 0, 16.0f / 512, 16.0f / 256);
     BlendOff();
     device_->SetTexture(0, texture_);
 }

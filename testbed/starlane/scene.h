@@ -1,10 +1,10 @@
 // What the game draws: a moving scene that depends only on the frame number, so two runs give
 // the same picture frame by frame. In flight: a sky gradient, a starfield flowing past, a turning
 // cube and the radar near the bottom centre, without depth buffering. Docked: a hangar of boxes
-// around the turning ship, with depth buffering, and a station panel where the radar was. Over either, the chat line while it is open.
-// The game sets most device state once and relies on it staying set, as real games do: what its
-// own panels and lines change is set back before the frame is presented, so an overlay that
-// leaves state behind shows up in the next frame.
+// around the turning ship, with depth buffering, and a station panel where the radar was. Over either, the
+// chat line while it is open. The game sets most device state once and relies on it staying set, as real
+// games do: what its own panels and lines change is set back before the frame is presented, so an overlay
+// that leaves state behind shows up in the next frame.
 #pragma once
 
 #include <windows.h>
@@ -63,6 +63,7 @@ private:
     void DrawRadar(const std::vector<Blip>* blips);
     void DrawChatLine(const Hud& hud);
     void DrawQuad();
+    void DrawEmblem();
     // A screen rectangle in one colour, or textured from (u0, v0) to (u1, v1).
     void ScreenRect(float left, float top, float right, float bottom, D3DCOLOR colour, float u0 = 0,
                     float v0 = 0, float u1 = 0, float v1 = 0);

@@ -7,19 +7,28 @@
 # renderer included).
 #
 #   plain          the game alone
-#   quad           the game drawing a 512 x 256 alpha-blended textured quad itself (--quad)
 #   no main        the proxy, no main program (the time string is drawn)
 #   hidden         the proxy with a stand-in main program holding zephcomms, console hidden
 #                  (the logo sign is drawn)
 #   console        the same with the console shown, 512 wide
 #   every overlay  the console, the time string, the turning cube and the headlight
+#   heavy plain    the game alone on a heavier scene (--load N more starfields) that runs near 60
+#                  frames a second, N found by a short calibration unless LOAD is given
 #
-# The console's cost near its limit: what it adds to the frame (console - hidden) divided by
-# what the same quad costs when the game draws it (quad - plain); target at most 1.25. The same
-# again on a heavier scene (--load N more starfields) that runs near 60 frames a second, N found
-# by a short calibration unless LOAD is given. Then the counting build of the proxy reports its
-# heap allocations and resource creations after its warm-up frames, with every overlay on: a
-# steady frame makes neither. Run through scripts/bench (it builds win64 and starts Xvfb and Wine).
+# The console's cost near its limit: what it adds to the frame divided by what the same 512 x 256
+# alpha-blended textured quad costs when the game draws it itself; target at most 1.25. Separate
+# runs differ from each other by more than the millisecond in question under Wine's software
+# renderer (the first version of this benchmark got ratios from 0.06 to 4.6 that way), so each
+# cost is measured within one run, frames with and without in turn, on both scenes:
+#
+#   quad pair      the game draws its quad in every other block of 30 frames (--quad-blocks)
+#   console pair   the stand-in main program hides and shows the console every 300 ms (--blink);
+#                  the frames that start or end near a switch, and the two after it, are left out
+# The heavy pairs run twice as many frames (fewer fit in a block).
+#
+# Then the counting build of the proxy reports its heap allocations and resource creations after
+# its warm-up frames, with every overlay on: a steady frame makes neither. About 25 minutes on two
+# cores. Run through scripts/bench (it builds win64 and starts Xvfb and Wine).
 set -u
 . "$(dirname "$0")/../scripts/lib.sh"
 : "${WINE:?run through scripts/bench}"
@@ -47,9 +56,14 @@ run() {
     hidden) host=("$bin/comms_host.exe" "--comms=$comms" --position 5,10 --colour 230,255,255,255 --hidden --) ;;
     console) host=("$bin/comms_host.exe" "--comms=$comms" --position 5,10 --colour 230,255,255,255 --) ;;
     all) host=("$bin/comms_host.exe" "--comms=$comms" --position 5,10 --colour 230,255,255,255 "${all_overlays[@]}" --) ;;
+    blink) host=("$bin/comms_host.exe" "--comms=$comms" --position 5,10 --colour 230,255,255,255 --blink 300 --) ;;
     esac
     out=$(cd "$dir" && timeout 300 "$WINE" "${host[@]}" "$dir/starlane.exe" --frames "$frames" --warmup "$warmup" "$@" 2>/dev/null)
-    sed -n 's/.*median frame time \([0-9.]*\) ms.*processor time \([0-9.]*\) ms.*/\1 \2/p' <<<"$out"
+    case " $* " in
+    *" --frame-times "*)
+        python3 "$VP_ROOT/bench/paired_frames.py" "$warmup" "$(sed -n 's/.*--quad-blocks \([0-9]*\).*/\1/p' <<<"$*")" <<<"$out" ;;
+    *) sed -n 's/.*median frame time \([0-9.]*\) ms.*processor time \([0-9.]*\) ms.*/\1 \2/p' <<<"$out" ;;
+    esac
 }
 
 # The heavier scene: the smallest load whose median frame time reaches 1/60 s, from short runs.
@@ -63,10 +77,12 @@ if [ -z "${LOAD:-}" ]; then
     done
 fi
 
-kinds=("plain|plain|none|" "quad|plain|none|--quad" "no main|proxy|none|" "hidden|proxy|hidden|"
-    "console|proxy|console|" "every overlay|proxy|all|"
-    "heavy plain|plain|none|--load $LOAD" "heavy quad|plain|none|--quad --load $LOAD"
-    "heavy hidden|proxy|hidden|--load $LOAD" "heavy console|proxy|console|--load $LOAD")
+heavy_frames=$((2 * frames))
+kinds=("plain|plain|none|" "no main|proxy|none|" "hidden|proxy|hidden|" "console|proxy|console|"
+    "every overlay|proxy|all|" "heavy plain|plain|none|--load $LOAD"
+    "quad pair|plain|none|--quad --quad-blocks 30 --frame-times" "console pair|proxy|blink|--frame-times"
+    "heavy quad pair|plain|none|--quad --quad-blocks 30 --load $LOAD --frame-times --frames $heavy_frames"
+    "heavy console pair|proxy|blink|--load $LOAD --frame-times --frames $heavy_frames")
 results=""
 for ((r = 1; r <= rounds; r++)); do
     line=""
@@ -105,12 +121,18 @@ for column, label in ((0, "median frame time"), (1, "processor time a frame (all
                        ("console", "proxy, console shown 512 wide"),
                        ("every overlay", "proxy, every overlay on")):
         print(f"    {text:32s} {m(kind, column):8.3f} ms   ratio {ratio(m(kind, column), plain):.3f}")
-    for prefix, scene in (("", "the stand-in scene"), ("heavy ", f"the heavier scene (--load {load})")):
-        quad = m(prefix + "quad", column) - m(prefix + "plain", column)
-        console = m(prefix + "console", column) - m(prefix + "hidden", column)
-        fps = 1000 / m(prefix + "plain", 0) if m(prefix + "plain", 0) > 0 else float("nan")
-        print(f"    {scene} ({fps:.0f} frames a second without proxy): the game's own quad {quad:.3f} ms, "
-              f"the console adds {console:.3f} ms: ratio {ratio(console, quad):.2f} (target <= 1.25)")
+print("the console's cost near its limit, each cost paired within one run (median frame time of the frames with it")
+print("minus those without; the median of the rounds, and the spread of the rounds):")
+for prefix, scene in (("", "the stand-in scene"), ("heavy ", f"the heavier scene (--load {load})")):
+    # The pair runs report "<with> <without>"; the difference of each run, then their median.
+    def added(label):
+        values = sorted(v[0] - v[1] for v in runs.get(label, []))
+        return (statistics.median(values), values[0], values[-1]) if values else (float("nan"),) * 3
+    quad, console = added(prefix + "quad pair"), added(prefix + "console pair")
+    fps = 1000 / m(prefix + "plain", 0) if m(prefix + "plain", 0) > 0 else float("nan")
+    print(f"  {scene}, {fps:.0f} frames a second without proxy: the game's own quad {quad[0]:.3f} ms "
+          f"({quad[1]:.2f} to {quad[2]:.2f}), the console adds {console[0]:.3f} ms ({console[1]:.2f} to "
+          f"{console[2]:.2f}): ratio {ratio(console[0], quad[0]):.2f} (target <= 1.25)")
 PY
 
 # Steady state: the counting build reports what the proxy allocated and created after its

@@ -272,6 +272,7 @@ int Run(const Options& options) {
         hud.chatOpen = chat.open();
         hud.chatChannel = chat.channel();
         hud.chatText = &chat.text();
+        hud.quad = options.quadBlocks == 0 || frame / options.quadBlocks % 2 == 1;
         scene.Render(options.still ? 1 : frame + 1, hud);
         device->Present(nullptr, nullptr, nullptr, nullptr);
         QueryPerformanceCounter(&end);
@@ -279,8 +280,11 @@ int Run(const Options& options) {
         times.push_back(Milliseconds(start, end, frequency));
         if (frame == options.warmup)
             cpuAtWarmUp = ProcessCpuMs();
-        if (options.frameTimes)
-            std::printf("starlane: frame %d: %.3f ms\n", frame, times.back());
+        if (options.frameTimes) {
+            std::printf("starlane: frame %d at %.3f ms: %.3f ms\n", frame,
+                        double(start.QuadPart) * 1000.0 / double(frequency.QuadPart), times.back());
+            std::fflush(stdout); // whole lines, between those of others writing to the same output
+        }
 
         if (std::find(options.captureAt.begin(), options.captureAt.end(), frame) != options.captureAt.end())
             save(options.out + "_" + std::to_string(frame) + ".bmp");

@@ -43,7 +43,8 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
     } numbers[] = {{"--frames", &Options::frames, 0, 100000000, "expects a frame count"},
                    {"--warmup", &Options::warmup, 0, 100000000, "expects a frame count"},
                    {"--reset-at", &Options::resetAt, 1, 100000000, "expects a frame number from 1"},
-                   {"--load", &Options::load, 0, 1000, "expects a count from 0 to 1000"}};
+                   {"--load", &Options::load, 0, 1000, "expects a count from 0 to 1000"},
+                   {"--quad-blocks", &Options::quadBlocks, 1, 100000, "expects a frame count from 1"}};
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         auto bad = [&](const char* what) {

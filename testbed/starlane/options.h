@@ -4,7 +4,7 @@
 //                [--events NAME] [--warmup N] [--frame-times] [--reset-at N]
 //                [--pilot NAME] [--channel NAME] [--commands FILE] [--blip BLIP]... [--chat-log FILE]
 //                [--line-file FILE]
-//                [--lit] [--quad] [--load N] [--still]
+//                [--lit] [--quad] [--quad-blocks N] [--load N] [--still]
 //
 //   --size WxH       back buffer and window client size (default 800x600)
 //   --borderless     a window without frame at the screen's top-left corner, so that its client
@@ -18,7 +18,8 @@
 //                    the next frame as PREFIX_eventK.bmp, K = 1, 2, ...), NAME.captured (set by the
 //                    game when that file is written), NAME.quit (set it to end the game)
 //   --warmup N       frames left out of the mean frame time (default 10)
-//   --frame-times    print the time of every frame
+//   --frame-times    print the time of every frame and when it started (milliseconds of the
+//                    system's performance counter, which every process reads alike)
 //   --reset-at N     reset the device after frame N (as a game does on a mode change)
 //   --pilot NAME     the pilot (1 to 11 characters, default "Kestrel"); at start the game writes
 //                    "user.bin" (the name zero-padded to 11 bytes, then other data) and
@@ -45,6 +46,8 @@
 //                    none of its own): dark unless the overlay's headlight (light 10) is on
 //   --quad           draw a 512 x 256 alpha-blended textured quad at (40, 80) every frame (the
 //                    size of the overlay console, for the benchmark)
+//   --quad-blocks N  with --quad, draw the quad only in every other block of N frames (frames 0 to
+//                    N-1 without, N to 2N-1 with, ...): the benchmark compares the two in one run
 //   --load N         a heavier scene: N more copies of the starfield drawn every frame
 //   --still          draw the scene of the first frame every time (the radar's blips still move),
 //                    so that captures taken at any time compare with one reference capture
@@ -88,6 +91,7 @@ struct Options {
     std::string lineFile;
     bool lit = false;
     bool quad = false;
+    int quadBlocks = 0;
     int load = 0;
     bool still = false;
 };

@@ -324,7 +324,7 @@ void Scene::DrawHud(const Hud& hud) {
         ScreenRect(float(r.left - 4), float(r.top - 4), float(r.right + 4), float(r.bottom + 4),
                    kStationPanel);
     }
-    if (extras_.quad)
+    if (extras_.quad && hud.quad)
         DrawQuad();
     if (extras_.load > 0)
         DrawEmblem();

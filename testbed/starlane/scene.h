@@ -32,6 +32,7 @@ struct Hud {
     bool chatOpen = false;
     int chatChannel = 0;
     const std::string* chatText = nullptr;
+    bool quad = true; // with the quad among the extras: drawn in this frame
 };
 
 class Scene {

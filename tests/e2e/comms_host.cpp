@@ -3,9 +3,13 @@
 // library when it has ended.
 //
 //   comms_host --comms=PATH [--position X,Y] [--colour A,R,G,B] [--narrow] [--speed N] [--failsafe]
-//              [--hidden] [--time-string] [--scan MODE] [--headlight] -- PROGRAM [ARGS...]
+//              [--hidden] [--time-string] [--scan MODE] [--headlight] [--blink MS] -- PROGRAM [ARGS...]
 // --time-string shows the time string in place of the logo sign, --scan 1 or 2 the blinking scan
-// picture or the turning cube, --headlight the headlight.
+// picture or the turning cube, --headlight the headlight. --blink hides and shows the console in
+// turn every MS milliseconds while the program runs, each time printing
+// "comms_host: console shown|hidden at T ms" (T: milliseconds of the performance counter, the
+// clock the stand-in game's --frame-times use), so that the benchmark compares frames with and
+// without the console in one run of the game.
 #include "comms_link.h"
 #include "e2e_support.h"
 
@@ -14,7 +18,7 @@
 
 int main(int argc, char** argv) {
     std::string comms, command;
-    int x = 5, y = 10, a = 230, r = 255, g = 255, b = 255, speed = 0, scan = 0;
+    int x = 5, y = 10, a = 230, r = 255, g = 255, b = 255, speed = 0, scan = 0, blink = 0;
     bool wide = true, failsafe = false, shown = true, timeString = false, headlight = false;
     int i = 1;
     for (; i < argc; ++i) {
@@ -43,6 +47,8 @@ int main(int argc, char** argv) {
             scan = std::atoi(argv[++i]);
         else if (s == "--headlight")
             headlight = true;
+        else if (s == "--blink" && i + 1 < argc)
+            blink = std::atoi(argv[++i]);
         else {
             std::fprintf(stderr, "comms_host: unknown option %s\n", s.c_str());
             return 2;
@@ -82,6 +88,19 @@ int main(int argc, char** argv) {
     if (!CreateProcessA(nullptr, command.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &si, &pi)) {
         std::fprintf(stderr, "comms_host: cannot start %s\n", command.c_str());
         return 3;
+    }
+    if (blink > 0) {
+        LARGE_INTEGER frequency;
+        QueryPerformanceFrequency(&frequency);
+        while (WaitForSingleObject(pi.hProcess, DWORD(blink)) == WAIT_TIMEOUT) {
+            shown = !shown;
+            link.ShowConsole(shown);
+            LARGE_INTEGER now;
+            QueryPerformanceCounter(&now);
+            std::printf("comms_host: console %s at %.3f ms\n", shown ? "shown" : "hidden",
+                        double(now.QuadPart) * 1000.0 / double(frequency.QuadPart));
+            std::fflush(stdout);
+        }
     }
     WaitForSingleObject(pi.hProcess, INFINITE);
     DWORD code = 0;

@@ -16,7 +16,7 @@ TEST(StarlaneOptions, ParsesEveryOption) {
         "--out C:\\tmp\\shot --events T1 --warmup 3 --frame-times --reset-at 7 "
         "--borderless --pilot Elevenchars --channel SQAD --commands radar.txt "
         "--blip oct,0.25,0.75 --blip sol,0,1,0.5,0 --chat-log C:\\chat.log --line-file L.txt "
-        "--lit --quad --load 12 --still";
+        "--lit --quad --quad-blocks 20 --load 12 --still";
     std::vector<std::string> args;
     for (std::size_t at = 0, end = 0; at < line.size(); at = end + 1) {
         end = std::min(line.find(' ', at), line.size());
@@ -46,6 +46,7 @@ TEST(StarlaneOptions, ParsesEveryOption) {
     EXPECT_EQ(o->lineFile, "L.txt");
     EXPECT_TRUE(o->lit);
     EXPECT_TRUE(o->quad);
+    EXPECT_EQ(o->quadBlocks, 20);
     EXPECT_EQ(o->load, 12);
     EXPECT_TRUE(o->still);
     EXPECT_TRUE(o->still);
@@ -75,6 +76,7 @@ TEST(StarlaneOptions, RejectsBadValuesWithAMessage) {
                                                {"--blip", "flux,2,0"},
                                                {"--blip", "ion,0,0"},
                                                {"--load", "-3"},
+                                               {"--quad-blocks", "0"},
                                                {"--bogus"}}) {
         std::string error;
         EXPECT_FALSE(ParseOptions(args, &error)) << args[0];

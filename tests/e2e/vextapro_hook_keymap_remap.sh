@@ -23,11 +23,26 @@ vexta_focus() {
     xdotool windowfocus --sync "$vexta_wid" || e2e_fail "the main window cannot take the focus"
 }
 
+# ctrl_tab_to <tab>: Ctrl+Tab moves the window from the tab before <tab> to <tab>, one tab a key.
+# A key that reaches the window before Wine has given it the keyboard focus is dropped (seen under
+# load): while the window still shows the tab before, the key is sent once more.
+ctrl_tab_to() {
+    local attempt
+    for attempt in 1 2; do
+        xdotool key --window "$vexta_wid" ctrl+Tab
+        wintool tab "$VEXTA_TITLE" "$1" 5000 && return 0
+        wintool tab "$VEXTA_TITLE" $(($1 - 1)) 0 || return 1
+        e2e_note "Ctrl+Tab to tab $1 was not taken: once more"
+    done
+    return 1
+}
+
 e2e_note "the KeyMap tab"
 vexta_focus
 wintool tab "$VEXTA_TITLE" 1 5000 || e2e_fail "the window did not open on the Console tab"
-for _ in 1 2 3 4 5 6; do xdotool key --window "$vexta_wid" ctrl+Tab; done
-wintool tab "$VEXTA_TITLE" $KEYMAP_TAB 5000 || e2e_fail "Ctrl+Tab did not reach the KeyMap tab"
+for ((t = 2; t <= KEYMAP_TAB; t++)); do
+    ctrl_tab_to $t || e2e_fail "Ctrl+Tab did not reach the KeyMap tab (it stopped before tab $t)"
+done
 wintool childtext "$VEXTA_TITLE" "Insert" 2000 || e2e_fail "the Toggle Display panel does not name Insert"
 
 e2e_note "Toggle Display := F8"
@@ -47,8 +62,7 @@ sleep 1
 
 e2e_note "leaving the tab saves the key map"
 vexta_focus
-xdotool key --window "$vexta_wid" ctrl+Tab
-wintool tab "$VEXTA_TITLE" $((KEYMAP_TAB + 1)) 5000 || e2e_fail "Ctrl+Tab did not leave the KeyMap tab"
+ctrl_tab_to $((KEYMAP_TAB + 1)) || e2e_fail "Ctrl+Tab did not leave the KeyMap tab"
 e2e_wait_ini 5 KeyMap KM1=119 || e2e_fail "the new key was not saved"
 ini_has KeyMap KM2=293 || e2e_fail "the other keys were not saved as they were"
 echo "PASS"

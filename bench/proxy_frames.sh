@@ -27,7 +27,7 @@
 # The heavy pairs run twice as many frames (fewer fit in a block).
 #
 # Then the counting build of the proxy reports its heap allocations and resource creations after
-# its warm-up frames, with every overlay on: a steady frame makes neither. About 25 minutes on two
+# its warm-up frames, with every overlay on: a steady frame makes neither. About 20 minutes on two
 # cores. Run through scripts/bench (it builds win64 and starts Xvfb and Wine).
 set -u
 . "$(dirname "$0")/../scripts/lib.sh"

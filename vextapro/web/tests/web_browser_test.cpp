@@ -297,14 +297,19 @@ TEST(WebPages, PilotUrlKeepsOneReservedEntryInMemory) {
     EXPECT_EQ(h.console.selection, 0);
 }
 
-TEST(WebPages, ScrollingMovesThePageWithinItsBounds) {
-    WebHarness h;
+// Asks for a page of 60 paragraphs "line0" to "line59", longer than the console, and lets it arrive.
+void ShowLongPage(WebHarness& h) {
     std::string html;
     for (int i = 0; i < 60; ++i)
         html += "<p>line" + std::to_string(i) + "</p>";
     h.http.Serve("http://long/", html);
     h.web.ShowPilotUrl("http://long/");
     h.background.Settle();
+}
+
+TEST(WebPages, ScrollingMovesThePageWithinItsBounds) {
+    WebHarness h;
+    ShowLongPage(h);
     ASSERT_EQ(h.LastPicture().front(), "line0");
     const int bottom = PageHeight(*h.web.Page()) - kPageHeight;
     struct Step {
@@ -409,12 +414,7 @@ TEST(WebPages, TheControlsPageScrollsWithinItsDocumentAndFallsBackWhenItStopsDra
     WebHarness h;
     h.control.present = true;
     h.control.extent = {700, 600};
-    std::string html;
-    for (int i = 0; i < 60; ++i)
-        html += "<p>line" + std::to_string(i) + "</p>";
-    h.http.Serve("http://long/", html);
-    h.web.ShowPilotUrl("http://long/");
-    h.background.Settle();
+    ShowLongPage(h);
     h.control.Finish(true);
     struct Step {
         int dx, dy, x, y;

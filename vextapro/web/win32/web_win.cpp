@@ -1,5 +1,6 @@
 #include "web_win.h"
 
+#include "core/win32/com_object.h"
 #include "core/win32/resource_ids.h"
 
 #include <commctrl.h>
@@ -55,33 +56,16 @@ bool HasLink(IDataObject* data) {
 }
 
 // The list's drop target: links only, the drag image shown through the system's helper.
-class LinkDropTarget final : public IDropTarget {
+class LinkDropTarget final : public ComObject<IDropTarget> {
 public:
     LinkDropTarget(HWND list, ControlKit& kit, WebBrowser& web) : list_(list), kit_(kit), web_(web) {
         if (FAILED(CoCreateInstance(CLSID_DragDropHelper, nullptr, CLSCTX_INPROC_SERVER,
                                     IID_IDropTargetHelper, reinterpret_cast<void**>(&helper_))))
             helper_ = nullptr;
     }
-    ~LinkDropTarget() {
+    ~LinkDropTarget() override {
         if (helper_)
             helper_->Release();
-    }
-
-    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** out) override {
-        if (riid == IID_IUnknown || riid == IID_IDropTarget) {
-            *out = static_cast<IDropTarget*>(this);
-            AddRef();
-            return S_OK;
-        }
-        *out = nullptr;
-        return E_NOINTERFACE;
-    }
-    ULONG STDMETHODCALLTYPE AddRef() override { return InterlockedIncrement(&refs_); }
-    ULONG STDMETHODCALLTYPE Release() override {
-        const LONG left = InterlockedDecrement(&refs_);
-        if (left == 0)
-            delete this;
-        return static_cast<ULONG>(left);
     }
 
     HRESULT STDMETHODCALLTYPE DragEnter(IDataObject* data, DWORD, POINTL at, DWORD* effect) override {
@@ -122,7 +106,6 @@ public:
     }
 
 private:
-    LONG refs_ = 1;
     HWND list_;
     ControlKit& kit_;
     WebBrowser& web_;

@@ -9,6 +9,7 @@
 
 #include "core/tests/core_fakes.h"
 #include "core/tests/win/temp_dir.h"
+#include "core/win32/com_object.h"
 #include "core/win32/resource_ids.h"
 #include "fake_http_get.h"
 #include "web/tests/web_fakes.h"
@@ -185,24 +186,12 @@ private:
 
 // A link as a browser drags it: its address as "UniformResourceLocator" and, when given, its
 // title as the name of the shortcut file in "FileGroupDescriptor"; or only plain text.
-class DraggedData final : public IDataObject {
+class DraggedData final : public vp::win32::ComObject<IDataObject, vp::win32::Lifetime::Owned> {
 public:
     void Add(const char* format, std::string bytes) {
         formats_[static_cast<CLIPFORMAT>(RegisterClipboardFormatA(format))] = std::move(bytes);
     }
     void Add(CLIPFORMAT format, std::string bytes) { formats_[format] = std::move(bytes); }
-
-    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** out) override {
-        if (riid == IID_IUnknown || riid == IID_IDataObject) {
-            *out = static_cast<IDataObject*>(this);
-            AddRef();
-            return S_OK;
-        }
-        *out = nullptr;
-        return E_NOINTERFACE;
-    }
-    ULONG STDMETHODCALLTYPE AddRef() override { return ++refs_; }
-    ULONG STDMETHODCALLTYPE Release() override { return --refs_; } // lives on the test's stack
 
     HRESULT STDMETHODCALLTYPE GetData(FORMATETC* format, STGMEDIUM* medium) override {
         if (QueryGetData(format) != S_OK)
@@ -244,31 +233,18 @@ public:
     HRESULT STDMETHODCALLTYPE EnumDAdvise(IEnumSTATDATA**) override { return OLE_E_ADVISENOTSUPPORTED; }
 
 private:
-    ULONG refs_ = 1;
     std::map<CLIPFORMAT, std::string> formats_;
 };
 
 // The drag's source: the mouse is let go over the list after a few checks of the drag.
-class DropSoon final : public IDropSource {
+class DropSoon final : public vp::win32::ComObject<IDropSource, vp::win32::Lifetime::Owned> {
 public:
-    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** out) override {
-        if (riid == IID_IUnknown || riid == IID_IDropSource) {
-            *out = static_cast<IDropSource*>(this);
-            AddRef();
-            return S_OK;
-        }
-        *out = nullptr;
-        return E_NOINTERFACE;
-    }
-    ULONG STDMETHODCALLTYPE AddRef() override { return ++refs_; }
-    ULONG STDMETHODCALLTYPE Release() override { return --refs_; }
     HRESULT STDMETHODCALLTYPE QueryContinueDrag(BOOL, DWORD) override {
         return ++checks_ >= 3 ? DRAGDROP_S_DROP : S_OK;
     }
     HRESULT STDMETHODCALLTYPE GiveFeedback(DWORD) override { return DRAGDROP_S_USEDEFAULTCURSORS; }
 
 private:
-    ULONG refs_ = 1;
     int checks_ = 0;
 };
 

@@ -1,6 +1,7 @@
 #include "web_win.h"
 
 #include "core/win32/com_object.h"
+#include "core/win32/com_ptr.h"
 #include "core/win32/resource_ids.h"
 
 #include <commctrl.h>
@@ -60,12 +61,8 @@ class LinkDropTarget final : public ComObject<IDropTarget> {
 public:
     LinkDropTarget(HWND list, ControlKit& kit, WebBrowser& web) : list_(list), kit_(kit), web_(web) {
         if (FAILED(CoCreateInstance(CLSID_DragDropHelper, nullptr, CLSCTX_INPROC_SERVER,
-                                    IID_IDropTargetHelper, reinterpret_cast<void**>(&helper_))))
-            helper_ = nullptr;
-    }
-    ~LinkDropTarget() override {
-        if (helper_)
-            helper_->Release();
+                                    IID_IDropTargetHelper, helper_.put_void())))
+            helper_.reset();
     }
 
     HRESULT STDMETHODCALLTYPE DragEnter(IDataObject* data, DWORD, POINTL at, DWORD* effect) override {
@@ -109,7 +106,7 @@ private:
     HWND list_;
     ControlKit& kit_;
     WebBrowser& web_;
-    IDropTargetHelper* helper_ = nullptr;
+    ComPtr<IDropTargetHelper> helper_;
     bool accept_ = false;
     DroppedLink link_;
 };
